@@ -1,0 +1,25 @@
+#pragma once
+// What the main window's commands reach outside the design subsystem. main() wires each to its
+// subsystem; a command left empty does nothing.
+
+#include <functional>
+
+#include "design/culvert_inputs.h"
+#include "design/quantity_statement.h"
+
+class QWidget;
+
+namespace vantor {
+
+struct MainCommands {
+    // cmdDraw: reads the inputs as they stand, sets Dia and tHk.
+    std::function<void(const CulvertInputs&, SelectedPipe&)> draw;
+    // cmdExport: the statement labels as shown, cboFill's list position, Dia and tHk.
+    std::function<void(const QuantityStatement&, int fillIndex, SelectedPipe)> exportStatement;
+    // cmdData, mnuPass, mnuAbout: modal windows over the main window.
+    std::function<void(QWidget* parent)> showWaterwayCalculator;
+    std::function<void(QWidget* parent)> showPasswordChange;
+    std::function<void(QWidget* parent)> showAbout;
+};
+
+}  // namespace vantor

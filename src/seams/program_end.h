@@ -1,0 +1,12 @@
+#pragma once
+
+namespace vantor {
+
+// "End the program at once": every window closes and the event loop stops.
+class ProgramEnd {
+public:
+    virtual ~ProgramEnd() = default;
+    virtual void endProgram() = 0;
+};
+
+}  // namespace vantor
