@@ -1,0 +1,15 @@
+#include "drawing/cad/cad_faults.h"
+
+namespace vantor::cad {
+
+Fault objectRequired() { return {fault::kObjectRequired, "Object required"}; }
+
+Fault cannotCreateObject(const std::string& progId) {
+    return {fault::kCannotCreateObject, "ActiveX component can't create object: " + progId};
+}
+
+Fault automationError(const std::string& member, const std::string& reason) {
+    return {fault::kAutomationError, "Automation error in " + member + ": " + reason};
+}
+
+}  // namespace vantor::cad
