@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "design/pipe_class_table.h"
@@ -42,8 +43,9 @@ struct CulvertInputs {
     std::array<std::string, 2> txtHPcc{"0.30", "0.5"};
     int chkMirror = 0;
 
-    // The selected class: the first option that is set (the options form one group).
-    PipeClass selectedClass() const;
+    // The selected class: the first option that is set (the options form one group);
+    // empty when none is set.
+    std::optional<PipeClass> selectedClass() const;
     const std::string& diameterText(PipeClass c) const;
     const std::string& thicknessText(PipeClass c) const;
 };
@@ -56,7 +58,8 @@ struct SelectedPipe {
 };
 
 // Sets Dia, then tHk, from the selected class's boxes by the strict integer conversion.
-// A failure throws Fault; Dia stays set when only the thickness fails.
+// A failure throws Fault; Dia stays set when only the thickness fails. With no class
+// selected both keep their values.
 void selectPipe(const CulvertInputs& inputs, SelectedPipe& pipe);
 
 // 2 x tHk + Dia in 16-bit arithmetic (throws overflow).
