@@ -1,0 +1,59 @@
+#pragma once
+// frmCal, "Area Calculation": the waterway calculator window. It only wires its controls to
+// the figures and the report; all state lives in the controls.
+
+#include <QDialog>
+#include <array>
+
+#include "waterway/waterway_fields.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace vantor {
+
+struct AppContext;
+class UpDown;
+
+class FrmCal : public QDialog {
+    Q_OBJECT
+public:
+    FrmCal(AppContext& context, QWidget* parent = nullptr);
+
+    QLineEdit* txtCatchment;
+    QComboBox* cboUnit;
+    QLabel* lblCA;
+    std::array<QLabel*, 2> lblWW;
+    QComboBox* cboDia;
+    QLineEdit* txtNo;
+    UpDown* upd;
+    QGroupBox* Frame1;
+    std::array<QRadioButton*, 2> optCD;
+    QPushButton* cmdExport;
+    QPushButton* cmdOK;
+
+    // What the controls show now.
+    waterway::WaterwayFields fields() const;
+
+private:
+    void Form_Load();
+    void txtCatchment_Change();
+    void cboUnit_Click();
+    void cboDia_Click();
+    void cmdExport_Click();
+    void cmdOK_Click();
+
+    // Runs one event's figures; shows the outcome, or the message when they cannot be worked out.
+    void run(std::optional<std::string> (*event)(waterway::WaterwayFields&));
+
+    AppContext& context_;
+};
+
+// cmdData on the main window: a fresh calculator, shown modally over `parent`.
+void showWaterwayCalculator(AppContext& context, QWidget* parent);
+
+}  // namespace vantor
