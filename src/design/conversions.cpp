@@ -108,9 +108,26 @@ std::optional<double> parseStrict(std::string_view text) {
     return parseCanonical(s.canonical);
 }
 
+// Most texts are plain numbers such as "7.50": read them in place. Anything the general scan
+// treats differently (blanks, a sign, a "d" exponent, a range error) takes the general way.
+std::optional<double> lenientPlainNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    const char first = text.front();
+    if (!isDigit(first) && !(first == '.' && text.size() > 1 && isDigit(text[1]))) return std::nullopt;
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc()) return std::nullopt;
+    if (ptr != text.data() + text.size()) {
+        const char next = *ptr;
+        if (isBlank(next) || next == 'e' || next == 'E' || next == 'd' || next == 'D') return std::nullopt;
+    }
+    return value;
+}
+
 }  // namespace
 
 double lenientReal(std::string_view text) {
+    if (const auto plain = lenientPlainNumber(text)) return *plain;
     const Scan s = scanNumber(text, true);
     if (!s.hasDigits) return 0.0;
     return parseCanonical(s.canonical);

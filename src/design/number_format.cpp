@@ -1,9 +1,8 @@
 #include "design/number_format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <stdexcept>
 
 #include "seams/fault.h"
@@ -27,34 +26,79 @@ Pattern parsePattern(std::string_view pattern) {
     throw std::invalid_argument("unknown number pattern: " + std::string(pattern));
 }
 
-// |value| rounded half away from zero to `decimals` places, as the digits of value x 10^decimals.
-// Works on the 15-significant-digit decimal form, so 2.675 rounds to 2.68 as a user expects.
+// The 15 significant digits of |value| as an integer in [10^14, 10^15) and the decimal exponent
+// of its first digit.
+struct Decimal15 {
+    std::uint64_t digits;
+    int exponent;
+};
+
+Decimal15 exactDecimal15(double magnitude) {
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14).ptr;
+    Decimal15 d{0, 0};
+    const char* p = buf;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.') d.digits = d.digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    std::from_chars(p + 1 + (p[1] == '+'), end, d.exponent);
+    return d;
+}
+
+constexpr std::uint64_t kPow10[] = {1ULL,
+                                    10ULL,
+                                    100ULL,
+                                    1000ULL,
+                                    10000ULL,
+                                    100000ULL,
+                                    1000000ULL,
+                                    10000000ULL,
+                                    100000000ULL,
+                                    1000000000ULL,
+                                    10000000000ULL,
+                                    100000000000ULL,
+                                    1000000000000ULL,
+                                    10000000000000ULL,
+                                    100000000000000ULL,
+                                    1000000000000000ULL,
+                                    10000000000000000ULL,
+                                    100000000000000000ULL,
+                                    1000000000000000000ULL};
+
+// The usual figures (1e-12 to 1e14) are scaled in long double, whose 64-bit mantissa holds the
+// 15 digits with room to spare; a product too close to a tie to trust goes the exact way.
+Decimal15 decimal15(double magnitude) {
+    const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    if (exponent < -12 || exponent > 14) return exactDecimal15(magnitude);
+    const int scale = 14 - exponent;  // 0..26: 10^scale is exact in long double
+    long double powerOfTen = 1.0L;
+    for (int k = 0; k < scale; ++k) powerOfTen *= 10.0L;
+    const long double scaled = static_cast<long double>(magnitude) * powerOfTen;
+    const long double whole = std::floor(scaled);
+    const long double fraction = scaled - whole;
+    if (fraction > 0.4999L && fraction < 0.5001L) return exactDecimal15(magnitude);
+    auto digits = static_cast<std::uint64_t>(whole) + (fraction >= 0.5L ? 1 : 0);
+    if (digits < kPow10[14] || digits >= kPow10[15]) return exactDecimal15(magnitude);  // log10 was off by one
+    return {digits, exponent};
+}
+
+// |value| rounded half away from zero to `decimals` places, written as the digits of
+// value x 10^decimals without leading zeros. Works on the 15-significant-digit decimal form, so
+// 2.675 rounds to 2.68 as a user expects.
 std::string roundedDigits(double magnitude, int decimals) {
     if (magnitude == 0.0) return "0";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.14e", magnitude);
-    std::string digits;
-    for (const char* p = buf; *p && *p != 'e'; ++p)
-        if (*p != '.') digits += *p;
-    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    const Decimal15 d = decimal15(magnitude);
     // value = digits x 10^(exponent - 14); keep digits down to 10^-decimals.
-    const int shift = exponent - 14 + decimals;
-    if (shift >= 0) return digits + std::string(static_cast<std::size_t>(shift), '0');
-    const int drop = -shift;
-    if (drop > static_cast<int>(digits.size())) return "0";
-    std::string kept = digits.substr(0, digits.size() - static_cast<std::size_t>(drop));
-    const bool roundUp = digits[digits.size() - static_cast<std::size_t>(drop)] >= '5';
-    if (kept.empty()) kept = "0";
-    if (roundUp) {
-        int i = static_cast<int>(kept.size()) - 1;
-        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
-        if (i < 0)
-            kept.insert(0, "1");
-        else
-            ++kept[static_cast<std::size_t>(i)];
+    const int shift = d.exponent - 14 + decimals;
+    if (shift >= 0) {
+        std::string out = std::to_string(d.digits);
+        out.append(static_cast<std::size_t>(shift), '0');
+        return out;
     }
-    const auto firstNonZero = kept.find_first_not_of('0');
-    return firstNonZero == std::string::npos ? "0" : kept.substr(firstNonZero);
+    if (-shift > 15) return "0";
+    const std::uint64_t divisor = kPow10[-shift];
+    std::uint64_t kept = d.digits / divisor;
+    if ((d.digits % divisor) * 2 >= divisor) ++kept;
+    return std::to_string(kept);
 }
 
 }  // namespace

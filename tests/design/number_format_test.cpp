@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iomanip>
+#include <random>
 #include <stdexcept>
 
 #include "seams/fault.h"
@@ -42,6 +47,58 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NumberPatternTest, RejectsUnknownPatternsAndNonFiniteValues) {
     EXPECT_THROW(formatNumber(1, "0.0000"), std::invalid_argument);
     EXPECT_THROW(formatNumber(1.0 / 0.0 * 1, "#0.000"), Fault);
+}
+
+}  // namespace
+}  // namespace vantor
+
+namespace vantor {
+namespace {
+
+// The plain way: print 15 significant digits, then round the decimal string half up.
+std::string referenceThreeDecimals(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    std::string digits;
+    const char* p = buf;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') digits += *p;
+    const int exponent = std::atoi(p + 1);
+    // digits x 10^(exponent - 14); pad so that the point sits after position (exponent + 1).
+    int pointAt = exponent + 1;
+    if (pointAt <= 0) {
+        digits.insert(0, static_cast<std::size_t>(1 - pointAt), '0');
+        pointAt = 1;
+    }
+    if (static_cast<int>(digits.size()) < pointAt + 4) digits.append(static_cast<std::size_t>(pointAt + 4) - digits.size(), '0');
+    std::string kept = digits.substr(0, static_cast<std::size_t>(pointAt + 3));
+    if (digits[static_cast<std::size_t>(pointAt + 3)] >= '5') {
+        int i = static_cast<int>(kept.size()) - 1;
+        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0) {
+            kept.insert(0, "1");
+            ++pointAt;
+        } else {
+            ++kept[static_cast<std::size_t>(i)];
+        }
+    }
+    std::string whole = kept.substr(0, static_cast<std::size_t>(pointAt));
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    return (value < 0 ? "-" : "") + whole + "." + kept.substr(static_cast<std::size_t>(pointAt));
+}
+
+TEST(NumberPatternTest, AgreesWithThePlainDecimalRoundingAcrossMagnitudes) {
+    std::mt19937_64 random(20261218);
+    std::uniform_real_distribution<double> logMagnitude(-8.0, 16.0);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = std::pow(10.0, logMagnitude(random)) * (i % 2 ? -1 : 1);
+        ASSERT_EQ(formatNumber(v, "#0.000"), referenceThreeDecimals(v)) << std::setprecision(17) << v;
+    }
+    // Halfway figures, where the rounding direction is the whole point.
+    for (int k = 0; k < 20000; ++k) {
+        const double v = (2 * k + 1) / 2000.0;
+        ASSERT_EQ(formatNumber(v, "#0.000"), referenceThreeDecimals(v)) << std::setprecision(17) << v;
+    }
 }
 
 }  // namespace

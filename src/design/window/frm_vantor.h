@@ -1,0 +1,127 @@
+#pragma once
+// frmVantor, the working window: the design inputs on the first tab, the quantity statement on
+// the second, and the commands that start every other part of the program.
+
+#include <QMainWindow>
+#include <QRect>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "design/culvert_inputs.h"
+#include "design/main_commands.h"
+#include "design/quantity_statement.h"
+#include "seams/app_context.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace vantor {
+
+class UpDown;
+
+class frmVantor : public QMainWindow {
+    Q_OBJECT
+public:
+    frmVantor(AppContext& context, MainCommands commands, QWidget* parent = nullptr);
+
+    // One reading of the input controls as they stand.
+    CulvertInputs inputs() const;
+    // The statement labels as they are shown.
+    QuantityStatement statement() const;
+    const SelectedPipe& selectedPipe() const { return pipe_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenu();
+    QWidget* buildDesignTab();
+    QWidget* buildQuantityTab();
+    void setTabOrder();
+    void centreOnScreen();
+    // Tab pages start below the tab strip; their controls are placed by tab control position.
+    void placeOnTab(QWidget* control, QRect twipsRect);
+    void applyTabPlacements();
+
+    void Form_Load();
+    void OptNp();
+    void thicknessLookup(PipeClass pipeClass);
+    void cboFill_Click(int listIndex);
+    void chkMirror_Click();
+    void UpDown1_Change(int value);
+    void sstVNT_Click();
+    void cmdCal_Click();
+    void cmdDraw_Click();
+    void cmdExport_Click();
+    void cmdData_Click();
+    void cmdExit_Click();
+    void mnuPass_Click();
+    void mnuAbout_Click();
+
+    void writeStatement(const QuantityStatement& statement);
+    void report(const std::string& description);
+
+    AppContext& context_;
+    MainCommands commands_;
+    SelectedPipe pipe_;
+
+    QAction* mnuPass = nullptr;
+    QAction* mnuExit = nullptr;
+    QAction* mnuAbout = nullptr;
+
+    QTabWidget* sstVNT = nullptr;
+
+    // Tab 0
+    QLineEdit* updNoRows = nullptr;
+    UpDown* UpDown1 = nullptr;
+    QPushButton* cmdData = nullptr;
+    QGroupBox* frmPipe = nullptr;
+    QRadioButton* optNp2 = nullptr;
+    QRadioButton* optNp3 = nullptr;
+    QRadioButton* optNp4 = nullptr;
+    QComboBox* cboDia2 = nullptr;
+    QComboBox* cboDia3 = nullptr;
+    QComboBox* cboDia4 = nullptr;
+    QLineEdit* txtThk2 = nullptr;
+    QLineEdit* txtThk3 = nullptr;
+    QLineEdit* txtThk4 = nullptr;
+    QLineEdit* txtWVNT = nullptr;
+    QLineEdit* txtGap = nullptr;
+    QComboBox* cboFill = nullptr;
+    QComboBox* cboSlope = nullptr;
+    QLineEdit* txtWCop = nullptr;
+    QLineEdit* txtSdM = nullptr;
+    QLineEdit* txtHCop = nullptr;
+    QCheckBox* chkCop = nullptr;
+    QLineEdit* txtHMrmA = nullptr;
+    QLineEdit* txtHMrmB = nullptr;
+    QCheckBox* chkMirror = nullptr;
+    std::array<QLineEdit*, 2> txtDBGL{};
+    std::array<QLineEdit*, 2> txtHAbvPipe{};
+    std::array<QLineEdit*, 2> txtHPcc{};
+    QPushButton* cmdDraw = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QLabel* lbl51 = nullptr;  // lbl(51), above-pipe filling
+    QLabel* lbl52 = nullptr;  // lbl(52), below-pipe filling
+
+    // Tab 1
+    QGroupBox* frmQuantityes = nullptr;
+    QLabel* lbl15 = nullptr;  // lbl(15), caption of the filling line
+    std::array<QLabel*, 31> statementLabels_{};  // in QuantityStatement::fields() order
+    QPushButton* cmdCal = nullptr;
+    QPushButton* cmdExport = nullptr;
+
+    std::vector<std::pair<QWidget*, QRect>> tabPlacements_;
+    bool placed_ = false;
+};
+
+}  // namespace vantor
