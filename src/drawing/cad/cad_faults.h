@@ -11,6 +11,8 @@ namespace vantor::cad {
 Fault objectRequired();
 // Attach or start found nothing under the ProgID.
 Fault cannotCreateObject(const std::string& progId);
+// The object has no such property or method (a reference that holds another kind of entity).
+Fault notSupported(const std::string& member);
 // The application refused a call; `member` names the operation.
 Fault automationError(const std::string& member, const std::string& reason);
 

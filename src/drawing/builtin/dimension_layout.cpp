@@ -1,0 +1,155 @@
+#include "drawing/builtin/dimension_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "drawing/builtin/text_codes.h"
+
+namespace vantor::drawing {
+
+const DimensionStyle& standardDimensionStyle() {
+    static const DimensionStyle style;
+    return style;
+}
+
+namespace {
+
+Point2 operator+(Point2 a, Point2 b) { return {a.x + b.x, a.y + b.y}; }
+Point2 operator-(Point2 a, Point2 b) { return {a.x - b.x, a.y - b.y}; }
+Point2 operator*(Point2 a, double k) { return {a.x * k, a.y * k}; }
+double dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
+double length(Point2 a) { return std::hypot(a.x, a.y); }
+
+// Unit direction from a to b; along x when the points coincide.
+Point2 direction(Point2 a, Point2 b) {
+    const double l = length(b - a);
+    return l > 0.0 ? (b - a) * (1.0 / l) : Point2{1.0, 0.0};
+}
+
+Arrowhead arrow(Point2 tip, Point2 towardsTail, double size) {
+    const Point2 normal{-towardsTail.y, towardsTail.x};
+    const Point2 base = tip + towardsTail * size;
+    const double halfWidth = size / 6.0;
+    return {tip, base + normal * halfWidth, base - normal * halfWidth};
+}
+
+// How far from the figure's middle a line in direction u leaves the figure's clear box.
+double clearance(Point2 u, double width, double height, double gap) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double alongX = std::fabs(u.x) > 1e-12 ? (width / 2 + gap) / std::fabs(u.x) : inf;
+    const double alongY = std::fabs(u.y) > 1e-12 ? (height / 2 + gap) / std::fabs(u.y) : inf;
+    return std::min(alongX, alongY);
+}
+
+// Advance widths of the drawing font (Arial and its metric twins) over its cap height.
+double advance(char32_t c) {
+    constexpr double capHeight = 716.0;
+    double units = 556.0;  // digits and most lower-case letters
+    if (c == '.' || c == ',' || c == ' ' || c == 'i' || c == 'l' || c == 'I') units = 278.0;
+    else if (c == '-' || c == '(' || c == ')') units = 333.0;
+    else if (c == ':') units = 278.0;
+    else if (c >= 'A' && c <= 'Z') units = 667.0;
+    else if (c == 0x2300) units = 600.0;
+    else if (c == 'm' || c == 'M' || c == 'W' || c == 'w') units = 833.0;
+    return units / capHeight;
+}
+
+}  // namespace
+
+double textWidth(const std::string& textWithCodes, double height) {
+    const std::string text = decodeControlCodes(textWithCodes).text;
+    double width = 0.0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        char32_t c = byte;
+        std::size_t n = 1;
+        if (byte >= 0xF0) n = 4;
+        else if (byte >= 0xE0) n = 3;
+        else if (byte >= 0xC0) n = 2;
+        if (n > 1) {
+            c = byte & (0xFF >> (n + 1));
+            for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
+                c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        width += advance(c) * height;
+        i += n;
+    }
+    return width;
+}
+
+std::string formatMeasurement(double value, int precision) {
+    precision = std::clamp(precision, 0, 8);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", precision, value);
+    return buffer;
+}
+
+DimensionLayout layoutAligned(const AlignedDimensionEntity& d, const DimensionStyle& style) {
+    DimensionLayout out;
+    const Point2 p1 = d.extLine1Point;
+    const Point2 p2 = d.extLine2Point;
+    const Point2 u = direction(p1, p2);
+    const Point2 n{-u.y, u.x};
+    const double offset = dot(d.textPosition - p1, n);
+    const Point2 d1 = p1 + n * offset;
+    const Point2 d2 = p2 + n * offset;
+    const double span = length(p2 - p1);
+
+    out.measurement = span;
+    out.figure = formatMeasurement(span, d.precision);
+    out.textMiddle = (d1 + d2) * 0.5;
+    out.definitionPoint = d2;
+
+    if (std::fabs(offset) > style.extensionOffset) {
+        const double side = offset > 0 ? 1.0 : -1.0;
+        out.lines.push_back({p1 + n * (side * style.extensionOffset), d1 + n * (side * style.extensionBeyond)});
+        out.lines.push_back({p2 + n * (side * style.extensionOffset), d2 + n * (side * style.extensionBeyond)});
+    }
+
+    // The figure breaks the dimension line; arrows go outside when they and the figure do not
+    // both fit between the extension lines.
+    const double textW = textWidth(out.figure, style.textHeight);
+    const double clear = clearance(u, textW, style.textHeight, style.textGap);
+    const bool arrowsInside = span >= 2 * style.arrowSize + 2 * clear;
+    const double half = span / 2;
+    if (arrowsInside) {
+        out.lines.push_back({d1, d1 + u * (half - clear)});
+        out.lines.push_back({d1 + u * (half + clear), d2});
+        out.arrows.push_back(arrow(d1, u, style.arrowSize));
+        out.arrows.push_back(arrow(d2, u * -1.0, style.arrowSize));
+    } else {
+        if (half > clear) {
+            out.lines.push_back({d1, d1 + u * (half - clear)});
+            out.lines.push_back({d1 + u * (half + clear), d2});
+        }
+        out.lines.push_back({d1 - u * (2 * style.arrowSize), d1});
+        out.lines.push_back({d2, d2 + u * (2 * style.arrowSize)});
+        out.arrows.push_back(arrow(d1, u * -1.0, style.arrowSize));
+        out.arrows.push_back(arrow(d2, u, style.arrowSize));
+    }
+    return out;
+}
+
+DimensionLayout layoutDiametric(const DiametricDimensionEntity& d, const DimensionStyle& style) {
+    DimensionLayout out;
+    const Point2 a = d.chordPoint;
+    const Point2 b = d.farChordPoint;
+    const Point2 u = direction(a, b);
+    const double diameter = length(b - a);
+
+    out.measurement = diameter;
+    out.figure = "%%c" + formatMeasurement(diameter, d.precision);
+    out.textMiddle = b + u * d.leaderLength;
+    out.definitionPoint = a;
+
+    out.lines.push_back({a, b});
+    out.arrows.push_back(arrow(a, u, style.arrowSize));
+    out.arrows.push_back(arrow(b, u * -1.0, style.arrowSize));
+    const double clear = clearance(u, textWidth(out.figure, style.textHeight), style.textHeight, style.textGap);
+    if (d.leaderLength > clear) out.lines.push_back({b, out.textMiddle - u * clear});
+    return out;
+}
+
+}  // namespace vantor::drawing

@@ -1,0 +1,89 @@
+#include "drawing/builtin/linetypes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <numeric>
+#include <sstream>
+
+namespace vantor::drawing {
+
+double LinetypeDefinition::patternLength() const {
+    return std::accumulate(pattern.begin(), pattern.end(), 0.0,
+                           [](double sum, double dash) { return sum + std::fabs(dash); });
+}
+
+std::vector<LinetypeDefinition> standardLinetypes() {
+    return {{"ByBlock", "", {}}, {"ByLayer", "", {}}, {"Continuous", "Solid line", {}}};
+}
+
+bool sameLinetypeName(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+std::optional<double> parseNumber(const std::string& text) {
+    const std::string t = trimmed(text);
+    if (t.empty()) return std::nullopt;
+    // "-.25" and ".5" are common in linetype files; from_chars wants a leading digit.
+    std::string s = t;
+    if (s[0] == '.') s.insert(0, "0");
+    if (s.size() > 1 && (s[0] == '-' || s[0] == '+') && s[1] == '.') s.insert(1, "0");
+    if (s[0] == '+') s.erase(0, 1);
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// "A,.5,-.25" -> {0.5, -0.25}; nullopt when the line is not a simple dash pattern.
+std::optional<std::vector<double>> parsePattern(const std::string& line) {
+    std::istringstream in(line);
+    std::string field;
+    if (!std::getline(in, field, ',') || trimmed(field) != "A") return std::nullopt;
+    std::vector<double> pattern;
+    while (std::getline(in, field, ',')) {
+        const auto value = parseNumber(field);
+        if (!value) return std::nullopt;
+        pattern.push_back(*value);
+    }
+    if (pattern.empty()) return std::nullopt;
+    return pattern;
+}
+
+}  // namespace
+
+std::optional<LinetypeDefinition> findLinetype(std::istream& file, const std::string& name) {
+    std::string line;
+    while (std::getline(file, line)) {
+        line = trimmed(line);
+        if (line.empty() || line[0] != '*') continue;
+        const auto comma = line.find(',');
+        const std::string entryName = trimmed(line.substr(1, comma == std::string::npos ? line.npos : comma - 1));
+        if (!sameLinetypeName(entryName, name)) continue;
+        const std::string description = comma == std::string::npos ? "" : trimmed(line.substr(comma + 1));
+        std::string patternLine;
+        while (std::getline(file, patternLine)) {
+            patternLine = trimmed(patternLine);
+            if (patternLine.empty() || patternLine[0] == ';') continue;
+            const auto pattern = parsePattern(patternLine);
+            if (!pattern) return std::nullopt;
+            return LinetypeDefinition{entryName, description, *pattern};
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vantor::drawing
