@@ -1,0 +1,66 @@
+#include "export/export_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "export/statement_workbook.h"
+#include "export/xlsx_writer.h"
+#include "seams/fault.h"
+
+namespace vantor {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kExtension = ".xlsx";
+
+// Where to save: the dated name, or — when that file is there and must stay — a name from
+// Save As. Empty when the user cancels.
+std::optional<fs::path> chooseTarget(AppContext& context, const fs::path& dated) {
+    std::error_code ec;
+    if (!fs::exists(dated, ec)) return dated;
+    const std::string question = "A workbook named \"" + dated.filename().string() + "\" is already in " +
+                                 dated.parent_path().string() + ".\nDo you want to replace it?";
+    const MessageAnswer answer = context.messages->show(
+        {question, MessageSink::kAppTitle, MessageButtons::YesNo, MessageIcon::Question});
+    if (answer == MessageAnswer::Yes) return dated;
+
+    std::optional<std::string> chosen =
+        context.fileDialogs->saveFileName("Save As", dated.string(), "Excel Workbook (*.xlsx)");
+    if (!chosen || chosen->empty()) return std::nullopt;
+    fs::path target(*chosen);
+    if (!target.has_extension()) target += kExtension;
+    return target;
+}
+
+}  // namespace
+
+std::string workbookBaseName(CalendarDate date) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "Vantor %02d-%02d-%04d", date.day, date.month, date.year);
+    return buffer;
+}
+
+void exportStatement(AppContext& context, const QuantityStatement& statement, int fillIndex, SelectedPipe pipe) {
+    const Workbook book = statementWorkbook(statement, fillIndex, pipe);
+    const fs::path dated =
+        context.settings.effectiveWorkbookFolder() / (workbookBaseName(context.clock->today()) + kExtension);
+
+    const std::optional<fs::path> target = chooseTarget(context, dated);
+    if (!target) return;
+
+    try {
+        saveWorkbook(book, *target);
+    } catch (const Fault& fault) {
+        context.messages->inform("The workbook could not be saved as " + target->string() + ".\n" +
+                                 fault.description());
+        return;
+    }
+    if (!context.launcher->openFile(target->string()))
+        context.messages->inform("The workbook was saved as " + target->string() +
+                                 ".\nNo program was found to open it.");
+}
+
+}  // namespace vantor

@@ -1,0 +1,22 @@
+#pragma once
+// cmdExport: the quantity statement into a dated workbook, then opened in the desktop's
+// spreadsheet program.
+
+#include <string>
+
+#include "design/culvert_inputs.h"
+#include "design/quantity_statement.h"
+#include "seams/app_context.h"
+
+namespace vantor {
+
+// "Vantor 05-03-2024": no folder, no extension.
+std::string workbookBaseName(CalendarDate date);
+
+// Saves the workbook as "<base name>.xlsx" in the Workbook/Folder setting's folder. A file of
+// that name already there is replaced only when the user says so; otherwise Save As offers
+// another name, and Cancel there writes nothing. A workbook that cannot be written is reported
+// with the reason.
+void exportStatement(AppContext& context, const QuantityStatement& statement, int fillIndex, SelectedPipe pipe);
+
+}  // namespace vantor
