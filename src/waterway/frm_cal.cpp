@@ -26,6 +26,8 @@ W* named(W* widget, const char* name) {
 QLabel* figureLabel(QWidget* parent, const char* name) {
     auto* label = named(new QLabel(parent), name);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // The acres label shows the catchment as typed; it must never be read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setMinimumWidth(110);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
@@ -59,7 +61,9 @@ FrmCal::FrmCal(AppContext& context, QWidget* parent) : QDialog(parent), context_
     optCD[0]->setChecked(true);
     cmdExport = named(new QPushButton("Export", this), "cmdExport");
     cmdOK = named(new QPushButton("OK", this), "cmdOK");
-    cmdOK->setDefault(true);
+    // Enter in a box must not close the window under the user's hands.
+    cmdExport->setAutoDefault(false);
+    cmdOK->setAutoDefault(false);
 
     auto* frameLayout = new QHBoxLayout(Frame1);
     frameLayout->addWidget(optCD[0]);

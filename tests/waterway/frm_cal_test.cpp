@@ -89,6 +89,19 @@ TEST_F(FrmCalTest, UpDownSitsRightOfTheCountAndChangesNothing) {
     EXPECT_EQ(count->text(), "3");
 }
 
+TEST_F(FrmCalTest, EnterInTheCatchmentBoxKeepsTheWindowOpen) {
+    typeCatchment("50");
+    QTest::keyClick(child<QLineEdit>("txtCatchment"), Qt::Key_Return);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.result(), 0);
+}
+
+TEST_F(FrmCalTest, AcresAreShownAsPlainText) {
+    typeCatchment("50 <b>ac</b>");
+    EXPECT_EQ(child<QLabel>("lblCA")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(text("lblCA"), "50 <b>ac</b>");
+}
+
 TEST_F(FrmCalTest, OneSquareMileShowsEveryFigure) {
     pick(child<QComboBox>("cboUnit"), 1);
     typeCatchment("1");
