@@ -1,0 +1,100 @@
+// vantor-screenshots DIR: renders each window of the program to a PNG file in DIR, offscreen.
+// To add a window, add one line to shots(): its file name and a function that builds it.
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "design/window/frm_vantor.h"
+#include "seams/app_context.h"
+
+namespace {
+
+using namespace vantor;
+
+// Seams that do nothing: a picture needs no messages, programs or dialogs.
+struct QuietMessages : MessageSink {
+    MessageAnswer show(const Message&) override { return MessageAnswer::Ok; }
+};
+struct QuietLauncher : Launcher {
+    bool openFile(const std::string&) override { return false; }
+    bool startProgram(const std::string&, const std::vector<std::string>&) override { return false; }
+};
+struct FixedClock : Clock {
+    CalendarDate today() override { return {2026, 12, 18}; }
+    double secondsSinceMidnight() override { return 43200.0; }
+};
+struct NoFileDialogs : FileDialogs {
+    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
+struct NoProgramEnd : ProgramEnd {
+    void endProgram() override {}
+};
+
+struct Shot {
+    const char* fileName;
+    std::function<std::unique_ptr<QWidget>(AppContext&)> build;
+};
+
+std::unique_ptr<QWidget> mainWindowOnTab(AppContext& context, int tab) {
+    auto w = std::make_unique<frmVantor>(context, MainCommands{});
+    w->show();
+    w->findChild<QTabWidget*>("sstVNT")->setCurrentIndex(tab);
+    return w;
+}
+
+std::vector<Shot> shots() {
+    return {
+        {"frmVantor-design.png", [](AppContext& c) { return mainWindowOnTab(c, 0); }},
+        {"frmVantor-quantity.png", [](AppContext& c) { return mainWindowOnTab(c, 1); }},
+    };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vantor-screenshots DIR\n");
+        return 2;
+    }
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(dir.path())) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+
+    QuietMessages messages;
+    QuietLauncher launcher;
+    FixedClock clock;
+    NoFileDialogs fileDialogs;
+    NoProgramEnd programEnd;
+    AppContext context;
+    context.messages = &messages;
+    context.launcher = &launcher;
+    context.clock = &clock;
+    context.fileDialogs = &fileDialogs;
+    context.programEnd = &programEnd;
+
+    int failures = 0;
+    for (const Shot& shot : shots()) {
+        auto window = shot.build(context);
+        window->show();
+        QApplication::processEvents();
+        const QString path = dir.filePath(shot.fileName);
+        if (window->grab().save(path)) {
+            std::printf("%s\n", qPrintable(path));
+        } else {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

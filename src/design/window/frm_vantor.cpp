@@ -1,0 +1,511 @@
+#include "design/window/frm_vantor.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <map>
+#include <string_view>
+
+#include "design/calculate.h"
+#include "design/pipe_class_table.h"
+#include "design/window/twips.h"
+#include "design/window/up_down.h"
+#include "seams/fault.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr const char* kCaption = "Vantor - By Orvane Ravensted. 09000555111";
+constexpr QColor kStatementBackground{255, 192, 255};
+
+// Heights of the usual controls, in twips.
+constexpr int kTextHeight = 285;
+constexpr int kComboHeight = 315;
+constexpr int kLabelHeight = 255;
+constexpr int kButtonHeight = 495;
+
+std::string text(const QLineEdit* box) { return box->text().toStdString(); }
+std::string text(const QComboBox* box) { return box->currentText().toStdString(); }
+
+template <class W>
+W* named(W* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLabel* caption(QWidget* parent, const QString& text, QRect twipsRect, Qt::Alignment align = Qt::AlignLeft) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(align | Qt::AlignVCenter);
+    l->setGeometry(twipsRect);
+    return l;
+}
+
+QLineEdit* textBox(QWidget* parent, const char* name, const QString& value) {
+    auto* box = named(new QLineEdit(value, parent), name);
+    return box;
+}
+
+// An editable list that neither completes nor collects what is typed into it.
+QComboBox* editableCombo(QWidget* parent, const char* name, const QStringList& items, const QString& value) {
+    auto* box = named(new QComboBox(parent), name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    box->addItems(items);
+    box->setCurrentIndex(box->findText(value));
+    box->setEditText(value);
+    return box;
+}
+
+QStringList diameters(PipeClass pipeClass) {
+    QStringList items;
+    for (const auto& size : PipeClassTable::sizes(pipeClass)) items << QString::number(size.diameter);
+    return items;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& tip) {
+    auto* b = named(new QPushButton(text, parent), name);
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+frmVantor::frmVantor(AppContext& context, MainCommands commands, QWidget* parent)
+    : QMainWindow(parent), context_(context), commands_(std::move(commands)) {
+    setObjectName("frmVantor");
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // The positions are laid out for a small sans-serif face of this size.
+    QFont face = font();
+    face.setFamilies({"Arial", "Liberation Sans"});
+    face.setStyleHint(QFont::SansSerif);
+    face.setPointSize(8);
+    setFont(face);
+
+    buildMenu();
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(sizeFromTwips(8940, 4980));
+    setCentralWidget(client);
+
+    sstVNT = named(new QTabWidget(client), "sstVNT");
+    sstVNT->setGeometry(fromTwips(120, 120, 8655, 4695));
+    sstVNT->addTab(buildDesignTab(), "Vantor (Pipe Culvert)");
+    sstVNT->addTab(buildQuantityTab(), "Quantity");
+    setTabOrder();
+
+    setFixedSize(client->width(), client->height() + menuBar()->sizeHint().height());
+
+    Form_Load();
+
+    // Either way of arriving at a tab counts as a click on it; the tab being left already runs
+    // nothing of its own.
+    connect(sstVNT, &QTabWidget::currentChanged, this, [this] { sstVNT_Click(); });
+    connect(sstVNT, &QTabWidget::tabBarClicked, this, [this](int index) {
+        if (index == sstVNT->currentIndex()) sstVNT_Click();
+    });
+}
+
+void frmVantor::buildMenu() {
+    auto* mnuFile = menuBar()->addMenu("&File");
+    mnuFile->setObjectName("mnuFile");
+    mnuPass = named(mnuFile->addAction("&Password"), "mnuPass");
+    mnuExit = named(mnuFile->addAction("E&xit"), "mnuExit");
+    auto* mnuHelp = menuBar()->addMenu("&Help");
+    mnuHelp->setObjectName("mnuHelp");
+    mnuAbout = named(mnuHelp->addAction("&About"), "mnuAbout");
+
+    connect(mnuPass, &QAction::triggered, this, [this] { mnuPass_Click(); });
+    connect(mnuExit, &QAction::triggered, this, [this] { cmdExit_Click(); });
+    connect(mnuAbout, &QAction::triggered, this, [this] { mnuAbout_Click(); });
+}
+
+QWidget* frmVantor::buildDesignTab() {
+    auto* page = new QWidget;
+    page->setObjectName("tabDesign");
+
+    // Row of the pipe count.
+    placeOnTab(caption(page, "No of Pipes Rows", {}), {360, 420, 1620, kTextHeight});
+    updNoRows = textBox(page, "updNoRows", "1");
+    placeOnTab(updNoRows, {2040, 420, 480, kTextHeight});
+    UpDown1 = named(new UpDown(page), "UpDown1");
+    UpDown1->setRange(1, 50);
+    UpDown1->setStep(1);
+    UpDown1->setValue(1);
+    placeOnTab(UpDown1, {2520, 420, 240, kTextHeight});
+    cmdData = button(page, "cmdData", "Calculates", {});
+    placeOnTab(cmdData, {3000, 420, 1215, 315});
+
+    // Pipes: one row per class; only the selected class's boxes show.
+    frmPipe = named(new QGroupBox("Pipes", page), "frmPipe");
+    placeOnTab(frmPipe, {240, 780, 3375, 1575});
+    caption(frmPipe, "Diameter", fromTwips(1320, 240, 975, 225), Qt::AlignHCenter);
+    caption(frmPipe, "Thickness", fromTwips(2400, 240, 855, 225), Qt::AlignHCenter);
+    const auto pipeRow = [this](const char* optName, const char* optText, const char* cboName, PipeClass pipeClass,
+                                const char* txtName, const char* thickness, int top, QRadioButton*& opt,
+                                QComboBox*& cbo, QLineEdit*& txt) {
+        opt = named(new QRadioButton(optText, frmPipe), optName);
+        opt->setGeometry(fromTwips(120, top, 1140, kComboHeight));
+        cbo = editableCombo(frmPipe, cboName, diameters(pipeClass), "900");
+        cbo->setGeometry(fromTwips(1320, top, 975, kComboHeight));
+        cbo->lineEdit()->installEventFilter(this);
+        txt = textBox(frmPipe, txtName, thickness);
+        txt->setGeometry(fromTwips(2400, top + 15, 855, kTextHeight));
+        connect(cbo, &QComboBox::activated, this, [this, pipeClass] { thicknessLookup(pipeClass); });
+        connect(opt, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) OptNp();
+        });
+    };
+    pipeRow("optNp2", "Np2 Type", "cboDia2", PipeClass::NP2, "txtThk2", "55", 480, optNp2, cboDia2, txtThk2);
+    pipeRow("optNp3", "Np3 Type", "cboDia3", PipeClass::NP3, "txtThk3", "55", 840, optNp3, cboDia3, txtThk3);
+    pipeRow("optNp4", "Np4 Type", "cboDia4", PipeClass::NP4, "txtThk4", "100", 1200, optNp4, cboDia4, txtThk4);
+    {
+        const QSignalBlocker quiet(optNp3);
+        optNp3->setChecked(true);
+    }
+
+    // Width, gap, filling and slope.
+    constexpr int kMidLabel = 3840, kMidLabelWidth = 2325, kMidBox = 6180, kMidBoxWidth = 1080;
+    const auto midRow = [&](const char* text, QWidget* box, int top, int height) {
+        placeOnTab(caption(page, text, {}), {kMidLabel, top, kMidLabelWidth, height});
+        placeOnTab(box, {kMidBox, top, kMidBoxWidth, height});
+    };
+    txtWVNT = textBox(page, "txtWVNT", "7.50");
+    midRow("Width  of Vantor :", txtWVNT, 900, kTextHeight);
+    txtGap = textBox(page, "txtGap", "0.30");
+    midRow("Gap Betn. Pipes :", txtGap, 1280, kTextHeight);
+    cboFill = named(new QComboBox(page), "cboFill");
+    cboFill->addItems({"Sp. Murum", "Concrete"});
+    midRow("Filling Material:", cboFill, 1640, kComboHeight);
+    cboSlope = editableCombo(page, "cboSlope", {"3.0", "2.0", "1.5", "1.0", "0.5", "0.0"}, "3.0");
+    midRow("Inner Side Slope of Masonry 1 :", cboSlope, 2040, kComboHeight);
+
+    // A little right of 7320, so the lists beside them show their longest entry whole.
+    constexpr int kButtonLeft = 7380;
+    cmdDraw = button(page, "cmdDraw", "&Draw", "To Draw a drawing to AutoCAD");
+    placeOnTab(cmdDraw, {kButtonLeft, 480, 1095, kButtonHeight});
+    cmdExit = button(page, "cmdExit", "E&xit", "To exit Software");
+    placeOnTab(cmdExit, {kButtonLeft, 1080, 1095, kButtonHeight});
+
+    // Coping, side margin and filling depths.
+    constexpr int kLowLabel = 360, kLowLabelWidth = 2580, kLowBox = 3000, kLowBoxWidth = 600;
+    const auto lowRow = [&](QLabel* label, QLineEdit* box, int top) {
+        placeOnTab(label, {kLowLabel, top, kLowLabelWidth, kTextHeight});
+        placeOnTab(box, {kLowBox, top, kLowBoxWidth, kTextHeight});
+    };
+    txtWCop = textBox(page, "txtWCop", "0.40");
+    lowRow(caption(page, "Width of Coping :", {}), txtWCop, 2460);
+    placeOnTab(caption(page, "Side Margin of Pipe", {}, Qt::AlignRight), {3900, 2460, 1560, kTextHeight});
+    txtSdM = textBox(page, "txtSdM", "0.15");
+    placeOnTab(txtSdM, {5520, 2460, 600, kTextHeight});
+    txtHCop = textBox(page, "txtHCop", "0.15");
+    lowRow(caption(page, "Thickness of  Coping :", {}), txtHCop, 2820);
+    chkCop = named(new QCheckBox("Coping top at  RTL", page), "chkCop");
+    chkCop->setChecked(true);
+    placeOnTab(chkCop, {kLowLabel, 3180, kLowLabelWidth, kTextHeight});
+    lbl51 = named(caption(page, "Height of Sp. Murum (abovePipe) :", {}), "lbl(51)");
+    txtHMrmA = textBox(page, "txtHMrmA", "0.30");
+    lowRow(lbl51, txtHMrmA, 3540);
+    lbl52 = named(caption(page, "Depth of Sp. Murum (belowPipe) :", {}), "lbl(52)");
+    txtHMrmB = textBox(page, "txtHMrmB", "0.15");
+    lowRow(lbl52, txtHMrmB, 3900);
+
+    // End conditions, left and right.
+    auto* frmEnds = named(new QGroupBox(page), "frmEnds");
+    placeOnTab(frmEnds, {4200, 2760, 4215, 1695});
+    chkMirror = named(new QCheckBox("Mirror", frmEnds), "chkMirror");
+    chkMirror->setGeometry(fromTwips(120, 270, 1200, kLabelHeight));
+    caption(frmEnds, "Left", fromTwips(2820, 270, 600, kLabelHeight), Qt::AlignHCenter);
+    caption(frmEnds, "Right", fromTwips(3480, 270, 600, kLabelHeight), Qt::AlignHCenter);
+    const auto endRow = [frmEnds](const char* text, const char* name, const char* left, const char* right, int top,
+                                  std::array<QLineEdit*, 2>& boxes) {
+        caption(frmEnds, text, fromTwips(120, top, 2640, kTextHeight));
+        boxes[0] = textBox(frmEnds, (std::string(name) + "(0)").c_str(), left);
+        boxes[0]->setGeometry(fromTwips(2820, top, 600, kTextHeight));
+        boxes[1] = textBox(frmEnds, (std::string(name) + "(1)").c_str(), right);
+        boxes[1]->setGeometry(fromTwips(3480, top, 600, kTextHeight));
+    };
+    endRow("Dpt. below Ground to PCC top :", "txtDBGL", "0.75", "2", 600, txtDBGL);
+    endRow("Ht. of above Pipe to RTL  :", "txtHAbvPipe", "0.60", "1", 960, txtHAbvPipe);
+    endRow("PCC thickness(Footing) :", "txtHPcc", "0.30", "0.5", 1320, txtHPcc);
+
+    connect(cboFill, &QComboBox::currentIndexChanged, this, [this](int index) { cboFill_Click(index); });
+    connect(chkMirror, &QCheckBox::clicked, this, [this] { chkMirror_Click(); });
+    connect(UpDown1, &UpDown::valueChanged, this, [this](int value) { UpDown1_Change(value); });
+    connect(cmdData, &QPushButton::clicked, this, [this] { cmdData_Click(); });
+    connect(cmdDraw, &QPushButton::clicked, this, [this] { cmdDraw_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    return page;
+}
+
+QWidget* frmVantor::buildQuantityTab() {
+    auto* page = new QWidget;
+    page->setObjectName("tabQuantity");
+
+    frmQuantityes = named(new QGroupBox("Quantities", page), "frmQuantityes");
+    placeOnTab(frmQuantityes, {240, 480, 6735, 3975});
+    QPalette violet = frmQuantityes->palette();
+    violet.setColor(QPalette::Window, kStatementBackground);
+    frmQuantityes->setPalette(violet);
+    frmQuantityes->setAutoFillBackground(true);
+
+    // Figure cells: Nos., Length, Width, Height, Qty.
+    constexpr std::array<int, 5> kCellLeft{2280, 3000, 3720, 4440, 5400};
+    constexpr std::array<int, 5> kCellWidth{615, 615, 615, 615, 1095};
+    constexpr int kFormulaWidth = 5340 - 2280;  // up to the Qty column, so the product shows whole
+    constexpr std::array<const char*, 5> kHeads{"Nos.", "Length", "Width", "Height", "Qty"};
+    for (std::size_t c = 0; c < kHeads.size(); ++c)
+        caption(frmQuantityes, kHeads[c], fromTwips(kCellLeft[c], 240, kCellWidth[c], 225), Qt::AlignHCenter);
+
+    struct Line {
+        const char* caption;
+        std::array<const char*, 5> cells;  // a formula label in the first cell spans up to Qty
+    };
+    static constexpr std::array<Line, 9> kLines{{
+        {"Length Of Pipe :", {"lblN1", "lblL1", "lblW1", "lblH1", "lblQ1"}},
+        {"Coping :", {"lblN5", "lblL5", "lblW5", "lblH5", "lblQ5"}},
+        {"PCC(Foundation) :", {"lblN2", "lblL2", "lblW2", "lblH2", "lblQ2"}},
+        {"Masonary/Concrete :", {"lblN3", "lblL3", "lblW3", "lblH3", "lblQ3"}},
+        {"Substract( Pipe Qty) :", {"lblS1", nullptr, nullptr, nullptr, "lblQ6"}},
+        {"Only masonary Work :", {nullptr, nullptr, nullptr, nullptr, "lblQ8"}},
+        {nullptr, {"lblN4", "lblL4", "lblW4", "lblH4", "lblQ4"}},
+        {"Substract( Pipe Qty) :", {"lblS2", nullptr, nullptr, nullptr, "lblQ7"}},
+        {"Only selected Murum Filling/Concrete :", {nullptr, nullptr, nullptr, nullptr, "lblQ9"}},
+    }};
+    std::map<std::string_view, QLabel*> byName;
+    for (std::size_t i = 0; i < kLines.size(); ++i) {
+        const int top = 600 + 360 * static_cast<int>(i);
+        const Line& line = kLines[i];
+        if (line.caption) {
+            auto* label = caption(frmQuantityes, line.caption, fromTwips(120, top, 2100, kLabelHeight));
+            // The last caption is the longest; it takes a second line, where there is room.
+            if (i + 1 == kLines.size()) {
+                label->setWordWrap(true);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                label->setGeometry(fromTwips(120, top, 2100, 2 * kLabelHeight));
+            }
+        } else {
+            lbl15 = named(caption(frmQuantityes, "Selected Murum Filling :", fromTwips(120, top, 2100, kLabelHeight)),
+                          "lbl(15)");
+        }
+        for (std::size_t c = 0; c < line.cells.size(); ++c) {
+            if (!line.cells[c]) continue;
+            const std::string_view name = line.cells[c];
+            const bool formula = name.starts_with("lblS");
+            auto* cell = named(new QLabel(frmQuantityes), line.cells[c]);
+            cell->setGeometry(fromTwips(kCellLeft[c], top, formula ? kFormulaWidth : kCellWidth[c], kLabelHeight));
+            cell->setAlignment((formula ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
+            if (formula) cell->setText(QuantityStatement::kFormulaStart);
+            byName[name] = cell;
+        }
+    }
+    const auto& fields = QuantityStatement::fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) statementLabels_[i] = byName.at(fields[i].name);
+
+    cmdCal = button(page, "cmdCal", "&Cal", "To Calculate Quantity.");
+    placeOnTab(cmdCal, {7080, 1080, 1215, kButtonHeight});
+    cmdExport = button(page, "cmdExport", "&Export", "To Export Quantityes to Excel");
+    placeOnTab(cmdExport, {7080, 1920, 1215, kButtonHeight});
+    connect(cmdCal, &QPushButton::clicked, this, [this] { cmdCal_Click(); });
+    connect(cmdExport, &QPushButton::clicked, this, [this] { cmdExport_Click(); });
+    return page;
+}
+
+void frmVantor::setTabOrder() {
+    // Reading order of the first tab's areas, commands last; then the second tab.
+    const QList<QWidget*> order{
+        updNoRows, UpDown1,  cmdData, optNp2,  cboDia2,  txtThk2,        optNp3,         cboDia3,
+        txtThk3,   optNp4,   cboDia4, txtThk4, txtWVNT,  txtGap,         cboFill,        cboSlope,
+        txtWCop,   txtSdM,   txtHCop, chkCop,  txtHMrmA, txtHMrmB,       chkMirror,      txtDBGL[0],
+        txtDBGL[1], txtHAbvPipe[0], txtHAbvPipe[1], txtHPcc[0], txtHPcc[1], cmdDraw, cmdExit, cmdCal,
+        cmdExport};
+    QWidget::setTabOrder(sstVNT, order.front());
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void frmVantor::placeOnTab(QWidget* control, QRect twipsRect) {
+    tabPlacements_.emplace_back(control, twipsRect);
+    control->setGeometry(fromTwips(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
+}
+
+void frmVantor::applyTabPlacements() {
+    // Known only once the tab control has laid out its pages.
+    const QPoint pageOrigin = sstVNT->widget(0)->mapTo(sstVNT, QPoint(0, 0));
+    for (const auto& [control, r] : tabPlacements_)
+        control->setGeometry(fromTwips(r.x(), r.y(), r.width(), r.height()).translated(-pageOrigin));
+}
+
+void frmVantor::centreOnScreen() {
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - frameGeometry().center() + pos());
+}
+
+void frmVantor::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    applyTabPlacements();
+    centreOnScreen();
+}
+
+bool frmVantor::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in a diameter box would pick the matching list entry; a typed diameter must not
+    // run the thickness lookup.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+CulvertInputs frmVantor::inputs() const {
+    CulvertInputs in;
+    in.optNp2 = optNp2->isChecked();
+    in.optNp3 = optNp3->isChecked();
+    in.optNp4 = optNp4->isChecked();
+    in.cboDia2 = text(cboDia2);
+    in.cboDia3 = text(cboDia3);
+    in.cboDia4 = text(cboDia4);
+    in.txtThk2 = text(txtThk2);
+    in.txtThk3 = text(txtThk3);
+    in.txtThk4 = text(txtThk4);
+    in.updNoRows = text(updNoRows);
+    in.txtWVNT = text(txtWVNT);
+    in.txtGap = text(txtGap);
+    in.cboFill = text(cboFill);
+    in.cboFillIndex = cboFill->currentIndex();
+    in.cboSlope = text(cboSlope);
+    in.txtWCop = text(txtWCop);
+    in.txtHCop = text(txtHCop);
+    in.chkCop = chkCop->isChecked() ? 1 : 0;
+    in.txtSdM = text(txtSdM);
+    in.txtHMrmA = text(txtHMrmA);
+    in.txtHMrmB = text(txtHMrmB);
+    for (std::size_t i = 0; i < 2; ++i) {
+        in.txtDBGL[i] = text(txtDBGL[i]);
+        in.txtHAbvPipe[i] = text(txtHAbvPipe[i]);
+        in.txtHPcc[i] = text(txtHPcc[i]);
+    }
+    in.chkMirror = chkMirror->isChecked() ? 1 : 0;
+    return in;
+}
+
+QuantityStatement frmVantor::statement() const {
+    QuantityStatement q;
+    const auto& fields = QuantityStatement::fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) q.*(fields[i].member) = statementLabels_[i]->text().toStdString();
+    return q;
+}
+
+void frmVantor::writeStatement(const QuantityStatement& q) {
+    const auto& fields = QuantityStatement::fields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        statementLabels_[i]->setText(QString::fromStdString(q.*(fields[i].member)));
+}
+
+void frmVantor::report(const std::string& description) { context_.messages->inform(description); }
+
+void frmVantor::Form_Load() {
+    OptNp();
+    cboFill->setCurrentIndex(1);
+    sstVNT->setCurrentIndex(0);
+    thicknessLookup(PipeClass::NP3);
+}
+
+void frmVantor::OptNp() {
+    for (QWidget* w : std::initializer_list<QWidget*>{txtThk2, cboDia2, txtThk3, cboDia3, txtThk4, cboDia4})
+        w->setVisible(false);
+    const auto show = [](QRadioButton* opt, QComboBox* dia, QLineEdit* thk) {
+        if (!opt->isChecked()) return;
+        dia->setVisible(true);
+        thk->setVisible(true);
+    };
+    show(optNp2, cboDia2, txtThk2);
+    show(optNp3, cboDia3, txtThk3);
+    show(optNp4, cboDia4, txtThk4);
+}
+
+void frmVantor::thicknessLookup(PipeClass pipeClass) {
+    QComboBox* dia = pipeClass == PipeClass::NP2 ? cboDia2 : pipeClass == PipeClass::NP3 ? cboDia3 : cboDia4;
+    QLineEdit* thk = pipeClass == PipeClass::NP2 ? txtThk2 : pipeClass == PipeClass::NP3 ? txtThk3 : txtThk4;
+    try {
+        if (const auto thickness = lookupThicknessText(pipeClass, text(dia)))
+            thk->setText(QString::fromStdString(*thickness));
+    } catch (const Fault& fault) {
+        report(fault.description());
+    }
+}
+
+void frmVantor::cboFill_Click(int listIndex) {
+    if (listIndex == 0) {
+        lbl51->setText("Height of Sp. Murum (abovePipe) :");
+        lbl52->setText("Depth of Sp. Murum (belowPipe) :");
+        lbl15->setText("Selected Murum Filling :");
+    } else if (listIndex == 1) {
+        lbl51->setText("Height of Concrete (abovePipe) :");
+        lbl52->setText("Depth of Concrete (belowPipe) :");
+        lbl15->setText("Concrete Filling :");
+    }
+}
+
+void frmVantor::chkMirror_Click() {
+    const std::array<QLineEdit*, 3> right{txtDBGL[1], txtHPcc[1], txtHAbvPipe[1]};
+    const std::array<QLineEdit*, 3> left{txtDBGL[0], txtHPcc[0], txtHAbvPipe[0]};
+    if (!chkMirror->isChecked()) {
+        for (QLineEdit* box : right) box->setVisible(true);
+        return;
+    }
+    for (std::size_t i = 0; i < right.size(); ++i) {
+        right[i]->setVisible(false);
+        right[i]->setText(left[i]->text());
+    }
+}
+
+void frmVantor::UpDown1_Change(int value) { updNoRows->setText(QString::number(value)); }
+
+void frmVantor::sstVNT_Click() { cmdCal_Click(); }
+
+void frmVantor::cmdCal_Click() {
+    CulvertInputs in = inputs();
+    QuantityStatement q = statement();
+    const auto failure = calculate(in, pipe_, q);
+    if (updNoRows->text().toStdString() != in.updNoRows) updNoRows->setText(QString::fromStdString(in.updNoRows));
+    writeStatement(q);
+    if (failure) report(failure->description);
+}
+
+void frmVantor::cmdDraw_Click() {
+    if (commands_.draw) commands_.draw(inputs(), pipe_);
+}
+
+void frmVantor::cmdExport_Click() {
+    if (commands_.exportStatement) commands_.exportStatement(statement(), cboFill->currentIndex(), pipe_);
+}
+
+void frmVantor::cmdData_Click() {
+    if (commands_.showWaterwayCalculator) commands_.showWaterwayCalculator(this);
+}
+
+void frmVantor::cmdExit_Click() { context_.programEnd->endProgram(); }
+
+void frmVantor::mnuPass_Click() {
+    if (commands_.showPasswordChange) commands_.showPasswordChange(this);
+}
+
+void frmVantor::mnuAbout_Click() {
+    if (commands_.showAbout) commands_.showAbout(this);
+}
+
+}  // namespace vantor
