@@ -38,7 +38,7 @@ std::string s(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-FrmCal::FrmCal(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+frmCal::frmCal(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
     setObjectName("frmCal");
     setWindowTitle("Area Calculation");
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -104,20 +104,20 @@ FrmCal::FrmCal(AppContext& context, QWidget* parent) : QDialog(parent), context_
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(txtCatchment, &QLineEdit::textChanged, this, &FrmCal::txtCatchment_Change);
-    connect(cboUnit, &QComboBox::activated, this, &FrmCal::cboUnit_Click);
-    connect(cboDia, &QComboBox::activated, this, &FrmCal::cboDia_Click);
-    connect(cmdExport, &QPushButton::clicked, this, &FrmCal::cmdExport_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &FrmCal::cmdOK_Click);
+    connect(txtCatchment, &QLineEdit::textChanged, this, &frmCal::txtCatchment_Change);
+    connect(cboUnit, &QComboBox::activated, this, &frmCal::cboUnit_Click);
+    connect(cboDia, &QComboBox::activated, this, &frmCal::cboDia_Click);
+    connect(cmdExport, &QPushButton::clicked, this, &frmCal::cmdExport_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmCal::cmdOK_Click);
     Form_Load();
 }
 
-waterway::WaterwayFields FrmCal::fields() const {
+waterway::WaterwayFields frmCal::fields() const {
     return {s(txtCatchment->text()), cboUnit->currentIndex(), s(lblCA->text()),
             {s(lblWW[0]->text()), s(lblWW[1]->text())},    s(cboDia->currentText()), s(txtNo->text())};
 }
 
-void FrmCal::run(std::optional<std::string> (*event)(waterway::WaterwayFields&)) {
+void frmCal::run(std::optional<std::string> (*event)(waterway::WaterwayFields&)) {
     auto f = fields();
     if (const auto message = event(f)) {
         context_.messages->inform(*message);
@@ -129,24 +129,24 @@ void FrmCal::run(std::optional<std::string> (*event)(waterway::WaterwayFields&))
     txtNo->setText(q(f.txtNo));
 }
 
-void FrmCal::Form_Load() {
+void frmCal::Form_Load() {
     cboUnit->setCurrentIndex(0);
     cboUnit_Click();
 }
 
-void FrmCal::txtCatchment_Change() { run(&waterway::catchmentChanged); }
-void FrmCal::cboUnit_Click() { run(&waterway::unitSelected); }
-void FrmCal::cboDia_Click() { run(&waterway::diameterPicked); }
+void frmCal::txtCatchment_Change() { run(&waterway::catchmentChanged); }
+void frmCal::cboUnit_Click() { run(&waterway::unitSelected); }
+void frmCal::cboDia_Click() { run(&waterway::diameterPicked); }
 
-void FrmCal::cmdExport_Click() {
+void frmCal::cmdExport_Click() {
     if (const auto message = waterway::exportReport(fields(), context_.settings.effectiveReportPath(), *context_.launcher))
         context_.messages->inform(*message);
 }
 
-void FrmCal::cmdOK_Click() { accept(); }
+void frmCal::cmdOK_Click() { accept(); }
 
 void showWaterwayCalculator(AppContext& context, QWidget* parent) {
-    FrmCal window(context, parent);
+    frmCal window(context, parent);
     window.exec();
 }
 

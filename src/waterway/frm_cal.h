@@ -19,10 +19,10 @@ namespace vantor {
 struct AppContext;
 class UpDown;
 
-class FrmCal : public QDialog {
+class frmCal : public QDialog {
     Q_OBJECT
 public:
-    FrmCal(AppContext& context, QWidget* parent = nullptr);
+    frmCal(AppContext& context, QWidget* parent = nullptr);
 
     QLineEdit* txtCatchment;
     QComboBox* cboUnit;

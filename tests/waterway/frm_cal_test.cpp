@@ -46,7 +46,7 @@ protected:
 
     QTemporaryDir dir;
     testing::TestContext test;
-    FrmCal window{test.context};
+    frmCal window{test.context};
 };
 
 TEST_F(FrmCalTest, OpensWithItsInitialContents) {
@@ -174,7 +174,7 @@ TEST(ShowWaterwayCalculator, EachOpeningStartsEmpty) {
     testing::TestContext test;
     std::vector<QString> seenAtOpening;
     const auto useAndClose = [&] {
-        auto* w = qobject_cast<FrmCal*>(QApplication::activeModalWidget());
+        auto* w = qobject_cast<frmCal*>(QApplication::activeModalWidget());
         ASSERT_NE(w, nullptr);
         seenAtOpening.push_back(w->findChild<QLabel*>("lblCA")->text());
         QTest::keyClicks(w->findChild<QLineEdit*>("txtCatchment"), "50");
