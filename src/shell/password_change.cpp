@@ -1,0 +1,50 @@
+#include "shell/password_change.h"
+
+#include "shell/password_hash.h"
+#include "shell/text_trim.h"
+
+namespace vantor::shell {
+
+bool PasswordChange::load() {
+    const auto file = context_.settings.storePath();
+    if (!storeFoundForChange(file)) {
+        context_.messages->inform(kChangeStoreMissing);
+        context_.programEnd->endProgram();
+        return false;
+    }
+    old_ = StoredPassword{};
+    try {
+        store_ = PasswordStore::open(file, context_.settings.databasePassword, StoreAccess::ReadWrite);
+        const auto field = store_->firstRecordPassword();
+        if (field) {
+            if (field->failure) throw Fault(*field->failure);
+            if (std::holds_alternative<NullValue>(field->value)) throw Fault(94, "Invalid use of Null");
+            old_ = StoredPassword::fromStoreText(fieldText(field->value));
+        }
+    } catch (const Fault& f) {
+        context_.messages->inform(f.description());
+    }
+    return true;
+}
+
+bool PasswordChange::oldPasswordMatches(std::string_view typed) const { return old_.accepts(trimBlanks(typed)); }
+
+PasswordChange::SaveOutcome PasswordChange::save(std::string_view newPassword, std::string_view reEntered) {
+    if (reEntered != newPassword) {
+        context_.messages->inform(kReEntryWrong);
+        return SaveOutcome::ReEntryDiffers;
+    }
+    try {
+        if (!storeOpen()) throw Fault(91, "The password store is not open");
+        store_->writeFirstRecordPassword(hashPassword(trimBlanks(newPassword)));
+        store_->close();
+        store_.reset();
+    } catch (const Fault& f) {
+        context_.messages->inform(f.description());
+        return SaveOutcome::Failed;
+    }
+    context_.messages->inform(kPasswordChanged);
+    return SaveOutcome::Saved;
+}
+
+}  // namespace vantor::shell

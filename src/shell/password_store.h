@@ -1,0 +1,53 @@
+#pragma once
+// The password store: an SQLCipher database file with table "Pwd" and text field "pwd", keyed
+// with the Store/DatabasePassword setting. Only the first record (lowest rowid) counts.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/field_value.h"
+
+struct sqlite3;
+
+namespace vantor::shell {
+
+enum class StoreAccess { ReadOnly, ReadWrite };
+
+// Presence as the login sees it: any directory entry of that name, whatever its kind.
+bool storeFoundForLogin(const std::filesystem::path& file);
+// Presence as the password change sees it: only an entry that is (or leads to) a regular file.
+bool storeFoundForChange(const std::filesystem::path& file);
+
+class PasswordStore {
+public:
+    // Opens an existing store and checks the key; never creates a file. Throws Fault.
+    static PasswordStore open(const std::filesystem::path& file, const std::string& key, StoreAccess access);
+
+    // A new store with an empty table "Pwd". Throws Fault, also when the file exists.
+    static void create(const std::filesystem::path& file, const std::string& key);
+
+    // Field "pwd" of the first record; empty when the table holds no records. Throws Fault.
+    std::optional<Field> firstRecordPassword();
+
+    // In one transaction: sets the first record's "pwd", or appends the first record to an
+    // empty table. On failure nothing is written. Throws Fault.
+    void writeFirstRecordPassword(const std::string& value);
+
+    // Ends the use of the store. Throws Fault when the database refuses to close.
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+
+    // For tests that reach below the store (commit hooks, locks).
+    sqlite3* nativeHandle() const { return db_.get(); }
+
+private:
+    struct Closer {
+        void operator()(sqlite3* db) const;
+    };
+    explicit PasswordStore(std::unique_ptr<sqlite3, Closer> db) : db_(std::move(db)) {}
+    std::unique_ptr<sqlite3, Closer> db_;
+};
+
+}  // namespace vantor::shell
