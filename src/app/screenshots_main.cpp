@@ -2,7 +2,9 @@
 // To add a window, add one line to shots(): its file name and a function that builds it.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
@@ -12,6 +14,7 @@
 
 #include "design/window/frm_vantor.h"
 #include "seams/app_context.h"
+#include "waterway/frm_cal.h"
 
 namespace {
 
@@ -54,6 +57,7 @@ std::vector<Shot> shots() {
     return {
         {"frmVantor-design.png", [](AppContext& c) { return mainWindowOnTab(c, 0); }},
         {"frmVantor-quantity.png", [](AppContext& c) { return mainWindowOnTab(c, 1); }},
+        {"frmCal.png", [](AppContext& c) -> std::unique_ptr<QWidget> { auto w = std::make_unique<frmCal>(c); w->cboUnit->setCurrentIndex(1); w->txtCatchment->setText("1"); return w; }},
     };
 }
 
