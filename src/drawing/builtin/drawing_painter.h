@@ -1,0 +1,36 @@
+#pragma once
+// Paints a drawing with QPainter: the view, the PDF, SVG and PNG files and the printout all
+// draw through here. Model space has y up; devices have y down.
+
+#include <QColor>
+#include <QRectF>
+#include <QTransform>
+
+#include "drawing/builtin/drawing_document.h"
+
+class QPainter;
+
+namespace vantor::drawing {
+
+struct PaintStyle {
+    QColor background = Qt::white;
+    QColor ink = QColor(20, 20, 20);
+    double lineWidth = 0.0;  // device units; 0 draws hairlines one device pixel wide
+};
+
+// Model-space bounds of everything drawn, texts and dimension figures included; a null
+// rectangle for an empty drawing.
+QRectF drawingExtents(const DrawingDocument& document);
+
+// Maps `area` of model space centred into `target`, y flipped, keeping proportions.
+QTransform fitTransform(const QRectF& area, const QRectF& target);
+
+// Paints every entity; `modelToDevice` scales uniformly and flips y.
+void paintDrawing(QPainter& painter, const DrawingDocument& document, const QTransform& modelToDevice,
+                  const PaintStyle& style = {});
+
+// The font family for a style's font file; the default sans family when none is set or the
+// file cannot be read.
+QString fontFamilyFor(const std::string& fontFile);
+
+}  // namespace vantor::drawing
