@@ -1,0 +1,55 @@
+// Vantor: builds the program's seams once and starts the windows.
+
+#include <QApplication>
+#include <QDir>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/desktop_seams.h"
+#include "design/main_commands.h"
+#include "design/window/frm_vantor.h"
+#include "drawing/builtin/builtin_cad.h"
+#include "drawing/draw_command.h"
+#include "export/export_command.h"
+#include "seams/app_context.h"
+#include "waterway/frm_cal.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Vantor");
+    QApplication::setApplicationVersion("2012.0.2");
+
+    const std::filesystem::path appFolder = QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString();
+
+    vantor::QtMessageSink messages;
+    vantor::DesktopLauncher launcher;
+    vantor::SystemClock clock;
+    vantor::QtFileDialogs fileDialogs;
+    vantor::EventLoopEnd programEnd;
+    vantor::drawing::BuiltinConnector cad(appFolder / "support");
+
+    vantor::AppContext context;
+    context.settings = vantor::Settings::load(appFolder);
+    context.messages = &messages;
+    context.launcher = &launcher;
+    context.clock = &clock;
+    context.fileDialogs = &fileDialogs;
+    context.programEnd = &programEnd;
+    context.cadConnector = &cad;
+
+    vantor::DrawSession drawSession;
+    vantor::MainCommands commands;
+    commands.draw = [&](const vantor::CulvertInputs& inputs, vantor::SelectedPipe& pipe) {
+        vantor::draw(context, drawSession, inputs, pipe);
+    };
+    commands.exportStatement = [&](const vantor::QuantityStatement& statement, int fillIndex,
+                                   vantor::SelectedPipe pipe) {
+        vantor::exportStatement(context, statement, fillIndex, pipe);
+    };
+    commands.showWaterwayCalculator = [&](QWidget* parent) { vantor::showWaterwayCalculator(context, parent); };
+
+    auto mainWindow = std::make_unique<vantor::frmVantor>(context, commands);
+    mainWindow->show();
+    return QApplication::exec();
+}
