@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "shell/login_check.h"
+#include "shell/password_change.h"
+#include "shell/password_hash.h"
+#include "store_folder.h"
+
+namespace vantor::shell {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::StoreFolder;
+using testing::TestContext;
+using Rows = std::vector<std::optional<std::string>>;
+
+class PasswordChangeTest : public ::testing::Test {
+protected:
+    StoreFolder folder;
+    TestContext t;
+
+    void SetUp() override { folder.wire(t); }
+
+    // What a fresh login makes of the store.
+    bool loginAccepts(const std::string& typed) {
+        TestContext other;
+        folder.wire(other);
+        LoginCheck check;
+        check.load(other.context);
+        return check.accepts(typed);
+    }
+};
+
+TEST_F(PasswordChangeTest, EmptyTableTakesTheEmptyOldPasswordAndAppendsTheFirstRecord) {
+    folder.createEmpty();
+    PasswordChange change(t.context);
+    ASSERT_TRUE(change.load());
+    EXPECT_TRUE(change.oldPasswordMatches(""));
+    EXPECT_TRUE(change.oldPasswordMatches("   "));
+    EXPECT_EQ(change.save("Culvert7", "Culvert7"), PasswordChange::SaveOutcome::Saved);
+    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{kPasswordChanged});
+    EXPECT_FALSE(change.storeOpen());
+
+    const Rows rows = folder.raw().rows();
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_TRUE(rows[0]);
+    EXPECT_TRUE(isPasswordHash(*rows[0]));  // never the password itself
+    EXPECT_EQ(rows[0]->find("Culvert7"), std::string::npos);
+    EXPECT_TRUE(loginAccepts("Culvert7"));
+    EXPECT_FALSE(loginAccepts(""));
+}
+
+TEST_F(PasswordChangeTest, OldPasswordIsComparedTrimmedAndCaseSensitive) {
+    folder.createWith({" Culvert7 "});
+    PasswordChange change(t.context);
+    ASSERT_TRUE(change.load());
+    EXPECT_TRUE(change.oldPasswordMatches("Culvert7"));
+    EXPECT_TRUE(change.oldPasswordMatches("  Culvert7   "));
+    EXPECT_FALSE(change.oldPasswordMatches("culvert7"));
+    EXPECT_FALSE(change.oldPasswordMatches(""));
+}
+
+TEST_F(PasswordChangeTest, AHashedOldPasswordIsCheckedTheSameWay) {
+    folder.createWith({hashPassword("Culvert7")});
+    PasswordChange change(t.context);
+    ASSERT_TRUE(change.load());
+    EXPECT_TRUE(change.oldPasswordMatches(" Culvert7 "));
+    EXPECT_FALSE(change.oldPasswordMatches("CULVERT7"));
+}
+
+TEST_F(PasswordChangeTest, TheNewPasswordIsStoredTrimmedAndReplacesAPlainOne) {
+    folder.createWith({"old", "second"});
+    PasswordChange change(t.context);
+    ASSERT_TRUE(change.load());
+    EXPECT_EQ(change.save("  Culvert7 ", "  Culvert7 "), PasswordChange::SaveOutcome::Saved);
+    const Rows rows = folder.raw().rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(isPasswordHash(rows[0].value_or("")));
+    EXPECT_EQ(rows[1], "second");
+    EXPECT_TRUE(loginAccepts("Culvert7"));
+    EXPECT_FALSE(loginAccepts("  Culvert7 "));
+}
+
+TEST_F(PasswordChangeTest, AReEntryDifferingByATrailingBlankWritesNothing) {
+    folder.createWith({"old"});
+    PasswordChange change(t.context);
+    ASSERT_TRUE(change.load());
+    EXPECT_EQ(change.save("Culvert7", "Culvert7 "), PasswordChange::SaveOutcome::ReEntryDiffers);
+    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{kReEntryWrong});
+    EXPECT_TRUE(change.storeOpen());
+    EXPECT_EQ(folder.raw().rows(), Rows{"old"});
+}
+
+TEST_F(PasswordChangeTest, BothBoxesEmptyStoresTheEmptyPassword) {
+    folder.createWith({"old"});
+    PasswordChange change(t.context);
+    ASSERT_TRUE(change.load());
+    EXPECT_EQ(change.save("", ""), PasswordChange::SaveOutcome::Saved);
+    EXPECT_TRUE(loginAccepts(""));
+    EXPECT_FALSE(loginAccepts("old"));
+}
+
+TEST_F(PasswordChangeTest, WithoutARegularStoreFileTheProgramEnds) {
+    fs::create_directory(folder.store());
+    PasswordChange change(t.context);
+    EXPECT_FALSE(change.load());
+    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{kChangeStoreMissing});
+    EXPECT_EQ(t.programEnd.requests, 1);
+}
+
+TEST_F(PasswordChangeTest, AStoreThatCannotBeOpenedIsReportedAndTheSaveFails) {
+    folder.createWith({"old"});
+    folder.wire(t, "wrong key");
+    PasswordChange change(t.context);
+    ASSERT_TRUE(change.load());
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0].caption, "Orvane Vantor");
+    EXPECT_EQ(t.programEnd.requests, 0);
+    EXPECT_TRUE(change.oldPasswordMatches(""));  // the old password stays empty
+    EXPECT_EQ(change.save("new", "new"), PasswordChange::SaveOutcome::Failed);
+    EXPECT_EQ(t.messages.shown.size(), 2u);
+    EXPECT_NE(t.messages.shown[1].text, kPasswordChanged);
+    EXPECT_EQ(folder.raw().rows(), Rows{"old"});
+}
+
+TEST_F(PasswordChangeTest, ANullOldPasswordFailsAtLoadButTheStoreStaysOpen) {
+    folder.createWith({std::nullopt});
+    PasswordChange change(t.context);
+    ASSERT_TRUE(change.load());
+    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Invalid use of Null"});
+    EXPECT_TRUE(change.oldPasswordMatches(""));
+    EXPECT_EQ(change.save("Culvert7", "Culvert7"), PasswordChange::SaveOutcome::Saved);
+    EXPECT_TRUE(loginAccepts("Culvert7"));
+}
+
+TEST_F(PasswordChangeTest, NothingSecretAppearsInAnyMessage) {
+    folder.createWith({"Culvert7"});
+    PasswordChange change(t.context);
+    ASSERT_TRUE(change.load());
+    change.oldPasswordMatches("Culvert7");
+    change.save("Newer9", "Newer9x");
+    change.save("Newer9", "Newer9");
+    PasswordChange again(t.context);
+    again.load();
+    again.save("Third3", "Third3");
+    const std::string hash = folder.raw().rows().at(0).value_or("");
+    for (const auto& m : t.messages.shown)
+        for (const std::string& secret : {std::string("Culvert7"), std::string("Newer9"), std::string("Third3"),
+                                          std::string(StoreFolder::kKey), hash})
+            EXPECT_EQ(m.text.find(secret), std::string::npos) << m.text;
+}
+
+// Permissions bind only a user without root's rights, so these saves run in such a child.
+struct ReadOnlyCase {
+    const char* name;
+    fs::perms folderPerms;
+    fs::perms filePerms;
+};
+
+class ReadOnlySave : public PasswordChangeTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlySave, FailsWithItsMessageAndWritesNothing) {
+    folder.createWith({"old"});
+    fs::permissions(folder.store(), GetParam().filePerms);
+    fs::permissions(folder.dir(), GetParam().folderPerms);
+    const auto end = testing::runUnprivileged([&] {
+        TestContext child;
+        folder.wire(child);
+        PasswordChange change(child.context);
+        if (!change.load() || !child.messages.shown.empty()) return 2;
+        if (!change.oldPasswordMatches("old")) return 3;
+        if (change.save("new", "new") != PasswordChange::SaveOutcome::Failed) return 4;
+        if (child.messages.shown.size() != 1 || child.messages.shown[0].text == kPasswordChanged) return 5;
+        return 0;
+    });
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.exitCode, 0);
+    fs::permissions(folder.dir(), fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(folder.raw().rows(), Rows{"old"});
+}
+
+constexpr auto kAllRead = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr auto kAllReadWrite = kAllRead | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+constexpr auto kAllOpen = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+constexpr auto kAllReadEnter = kAllOpen & ~fs::perms::owner_write;
+
+const ReadOnlyCase kReadOnlyCases[] = {
+    {"ReadOnlyFile", kAllOpen | fs::perms::others_write | fs::perms::group_write, kAllRead},
+    {"ReadOnlyFolder", kAllReadEnter, kAllReadWrite},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlySave, ::testing::ValuesIn(kReadOnlyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vantor::shell
