@@ -165,7 +165,7 @@ TEST(StatementWorkbook, StartValuesAfterCalculate) {
         const Cell* cell = book.find(ref);
         ASSERT_NE(cell, nullptr) << ref;
         EXPECT_EQ(cell->cached.error, std::nullopt) << ref;
-        EXPECT_NEAR(cell->cached.number, lenientReal(*label), 0.002) << ref << " against " << *label;
+        EXPECT_NEAR(cell->cached.number, lenientReal(*label), 0.001) << ref << " against " << *label;
     }
 }
 

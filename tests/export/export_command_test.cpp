@@ -1,0 +1,160 @@
+// cmdExport against recording seams: the dated name, the replace question, Save As, opening.
+#include "export/export_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <iterator>
+
+#include "recording_seams.h"
+#include "workbook_reader.h"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The number of pipe rows a written workbook holds in C5, to tell two exports apart.
+std::string rowsIn(const fs::path& path) {
+    const auto read = testing::readWorkbook(path);
+    if (read.sheets.empty() || !read.sheets[0].cells.contains("C5")) return "none";
+    return std::to_string(read.sheets[0].cells.at("C5").value.toInt());
+}
+
+QuantityStatement withRows(const char* rows) {
+    QuantityStatement s;
+    s.lblN1 = rows;
+    return s;
+}
+
+class ExportCommand : public ::testing::Test {
+protected:
+    ExportCommand() {
+        t.context.settings.workbookFolder = folder.path().toStdString();
+        t.clock.date = {2024, 3, 5};
+    }
+    fs::path root() const { return folder.path().toStdString(); }
+    fs::path dated() const { return root() / "Vantor 05-03-2024.xlsx"; }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root())) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void run(const char* rows) { exportStatement(t.context, withRows(rows), 1, SelectedPipe{900, 100}); }
+
+    QTemporaryDir folder;
+    testing::TestContext t;
+};
+
+TEST(WorkbookBaseName, DayMonthYearWithHyphens) {
+    EXPECT_EQ(workbookBaseName({2024, 3, 5}), "Vantor 05-03-2024");
+    EXPECT_EQ(workbookBaseName({2026, 12, 18}), "Vantor 18-12-2026");
+}
+
+TEST_F(ExportCommand, SavesUnderTheDatedNameAndOpensIt) {
+    run("1");
+    EXPECT_EQ(files(), std::vector<std::string>{"Vantor 05-03-2024.xlsx"});
+    EXPECT_EQ(rowsIn(dated()), "1");
+    EXPECT_EQ(t.launcher.opened, std::vector<std::string>{dated().string()});
+    EXPECT_TRUE(t.messages.shown.empty());
+    EXPECT_TRUE(t.fileDialogs.requests.empty());
+}
+
+TEST_F(ExportCommand, SecondExportOnTheSameDayReplacesWhenTheUserSaysYes) {
+    run("1");
+    t.messages.answers = {MessageAnswer::Yes};
+    run("2");
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    const Message& question = t.messages.shown[0];
+    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(question.caption, "Orvane Vantor");
+    EXPECT_NE(question.text.find("Vantor 05-03-2024.xlsx"), std::string::npos) << question.text;
+    EXPECT_EQ(files(), std::vector<std::string>{"Vantor 05-03-2024.xlsx"});
+    EXPECT_EQ(rowsIn(dated()), "2");
+    EXPECT_TRUE(t.fileDialogs.requests.empty());
+    EXPECT_EQ(t.launcher.opened.size(), 2u);
+}
+
+TEST_F(ExportCommand, DeclineThenCancelWritesNothing) {
+    run("1");
+    const std::string first = contents(dated());
+    t.messages.answers = {MessageAnswer::No};
+    run("2");  // the dialog answers nothing: cancelled
+    ASSERT_EQ(t.fileDialogs.requests.size(), 1u);
+    EXPECT_EQ(t.fileDialogs.requests[0].suggestedPath, dated().string());
+    EXPECT_EQ(t.fileDialogs.requests[0].filter, "Excel Workbook (*.xlsx)");
+    EXPECT_EQ(files(), std::vector<std::string>{"Vantor 05-03-2024.xlsx"});
+    EXPECT_EQ(contents(dated()), first);
+    EXPECT_EQ(t.messages.shown.size(), 1u);  // the question only
+    EXPECT_EQ(t.launcher.opened.size(), 1u);
+}
+
+TEST_F(ExportCommand, DeclineThenANewNameKeepsTheFirstWorkbook) {
+    run("1");
+    const std::string first = contents(dated());
+    struct Case {
+        const char* chosen;
+        const char* saved;
+    };
+    // A name without an extension gets the workbook's.
+    for (const Case c : {Case{"Culvert B.xlsx", "Culvert B.xlsx"}, Case{"Culvert C", "Culvert C.xlsx"}}) {
+        t.messages.answers = {MessageAnswer::No};
+        t.fileDialogs.answers = {(root() / c.chosen).string()};
+        run("3");
+        EXPECT_EQ(rowsIn(root() / c.saved), "3") << c.chosen;
+        EXPECT_EQ(t.launcher.opened.back(), (root() / c.saved).string());
+    }
+    EXPECT_EQ(contents(dated()), first);
+    EXPECT_EQ(files(), (std::vector<std::string>{"Culvert B.xlsx", "Culvert C.xlsx", "Vantor 05-03-2024.xlsx"}));
+}
+
+TEST_F(ExportCommand, AnUnwritableFolderIsReportedWithTheReason) {
+    for (const fs::path& folderPath : {root() / "missing", root() / "not-a-folder"}) {
+        if (folderPath.filename() == "not-a-folder") std::ofstream(folderPath) << "x";
+        t.context.settings.workbookFolder = folderPath.string();
+        t.messages.shown.clear();
+        run("1");
+        ASSERT_EQ(t.messages.shown.size(), 1u) << folderPath;
+        const Message& m = t.messages.shown[0];
+        EXPECT_EQ(m.buttons, MessageButtons::Ok);
+        EXPECT_EQ(m.caption, "Orvane Vantor");
+        EXPECT_NE(m.text.find("could not be saved"), std::string::npos) << m.text;
+        EXPECT_NE(m.text.find(folderPath.string() + " does not exist"), std::string::npos) << m.text;
+    }
+    EXPECT_TRUE(t.launcher.opened.empty());
+    EXPECT_EQ(files(), std::vector<std::string>{"not-a-folder"});
+}
+
+TEST_F(ExportCommand, AReadOnlyFolderIsReportedWithTheReason) {
+    const fs::path locked = root() / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    if (std::ofstream(locked / "probe")) {
+        fs::remove(locked / "probe");
+        GTEST_SKIP() << "running with rights that ignore a read-only folder (root)";
+    }
+    t.context.settings.workbookFolder = locked.string();
+    run("1");
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_NE(t.messages.shown[0].text.find("Permission denied"), std::string::npos) << t.messages.shown[0].text;
+    EXPECT_TRUE(fs::is_empty(locked));
+    fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST_F(ExportCommand, SaysWhereItSavedWhenNothingCanOpenIt) {
+    t.launcher.succeed = false;
+    run("1");
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_NE(t.messages.shown[0].text.find(dated().string()), std::string::npos) << t.messages.shown[0].text;
+    EXPECT_TRUE(fs::exists(dated()));
+}
+
+}  // namespace
+}  // namespace vantor
