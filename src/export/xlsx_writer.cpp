@@ -16,6 +16,7 @@ namespace vantor {
 
 namespace {
 
+constexpr int kDiskFull = 61;
 constexpr int kFileAccessError = 75;
 
 // Until workbook_close() takes it over, the workbook is freed unwritten.
@@ -31,6 +32,7 @@ int faultNumberFor(int error) {
         case EACCES:
         case EPERM:
         case EROFS: return fault::kPermissionDenied;
+        case ENOSPC: return kDiskFull;
         default: return kFileAccessError;
     }
 }

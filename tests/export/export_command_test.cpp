@@ -132,6 +132,18 @@ TEST_F(ExportCommand, AnUnwritableFolderIsReportedWithTheReason) {
     EXPECT_EQ(files(), std::vector<std::string>{"not-a-folder"});
 }
 
+TEST_F(ExportCommand, AFailedReplaceKeepsWhatIsThereAndLeavesNoTemporaryFile) {
+    fs::create_directory(dated());  // something that a workbook cannot replace
+    t.messages.answers = {MessageAnswer::Yes};
+    run("1");
+    ASSERT_EQ(t.messages.shown.size(), 2u);  // the question, then the failure
+    EXPECT_NE(t.messages.shown[1].text.find("could not be saved"), std::string::npos) << t.messages.shown[1].text;
+    EXPECT_NE(t.messages.shown[1].text.find("Is a directory"), std::string::npos) << t.messages.shown[1].text;
+    EXPECT_TRUE(fs::is_directory(dated()));
+    EXPECT_EQ(files(), std::vector<std::string>{"Vantor 05-03-2024.xlsx"});
+    EXPECT_TRUE(t.launcher.opened.empty());
+}
+
 TEST_F(ExportCommand, AReadOnlyFolderIsReportedWithTheReason) {
     const fs::path locked = root() / "locked";
     fs::create_directory(locked);

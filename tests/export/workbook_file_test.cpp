@@ -191,6 +191,17 @@ TEST(WorkbookFileFailure, UnwritablePlacesThrowWithTheReason) {
     }
 }
 
+TEST(WorkbookFileFailure, AFullDiskThrowsWithTheReason) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    try {
+        writeXlsx(statementWorkbook(QuantityStatement{}, 1, SelectedPipe{}), "/dev/full");
+        ADD_FAILURE() << "a full disk passed as saved";
+    } catch (const Fault& fault) {
+        EXPECT_EQ(fault.number(), 61);
+        EXPECT_NE(fault.description().find("No space left on device"), std::string::npos) << fault.description();
+    }
+}
+
 TEST(WorkbookFileReplace, LeavesNoTemporaryFileBehind) {
     QTemporaryDir folder;
     const std::filesystem::path root = folder.path().toStdString();
