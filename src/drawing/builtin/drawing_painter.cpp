@@ -46,11 +46,9 @@ void includeLayout(QRectF& box, const DimensionLayout& layout) {
     includeText(box, layout.textMiddle, textWidth(layout.figure, h), h, 0.0, true);
 }
 
-QFont fontFor(const std::string& fontFile, bool underline, bool overline) {
+QFont fontFor(const std::string& fontFile) {
     QFont font(fontFamilyFor(fontFile));
     font.setPointSizeF(kFontSize);
-    font.setUnderline(underline);
-    font.setOverline(overline);
     font.setStyleStrategy(QFont::PreferOutline);
     return font;
 }
@@ -60,7 +58,7 @@ QFont fontFor(const std::string& fontFile, bool underline, bool overline) {
 void drawText(QPainter& painter, const QTransform& toDevice, const std::string& fontFile, const std::string& raw,
               Point2 origin, double height, double rotation, bool centred) {
     const DisplayText display = decodeControlCodes(raw);
-    const QFont font = fontFor(fontFile, display.underlined, display.overlined);
+    const QFont font = fontFor(fontFile);
     const QFontMetricsF metrics(font);
     const double capHeight = metrics.capHeight() > 0 ? metrics.capHeight() : metrics.ascent() * 0.7;
     const QString text = QString::fromStdString(display.text);
@@ -75,6 +73,16 @@ void drawText(QPainter& painter, const QTransform& toDevice, const std::string& 
     QPointF baseline(0.0, 0.0);
     if (centred) baseline = QPointF(-metrics.horizontalAdvance(text) / 2.0, capHeight / 2.0);
     painter.drawText(baseline, text);
+    // Drawn as lines of the drawing's own weight: the font's rules would scale with it.
+    const double advance = metrics.horizontalAdvance(text);
+    if (display.underlined) {
+        const double y = baseline.y() + capHeight * 0.2;
+        painter.drawLine(QPointF(baseline.x(), y), QPointF(baseline.x() + advance, y));
+    }
+    if (display.overlined) {
+        const double y = baseline.y() - capHeight * 1.2;
+        painter.drawLine(QPointF(baseline.x(), y), QPointF(baseline.x() + advance, y));
+    }
     painter.restore();
 }
 
