@@ -67,8 +67,8 @@ void exportPdf(const DrawingDocument& document, const std::filesystem::path& pat
                                       QPageLayout::Millimeter));
         QPainter painter;
         if (!painter.begin(&pdf)) cannotWrite(path, QStringLiteral("the PDF could not be started"));
-        const double quarterMillimetre = 0.25 / 25.4 * pdf.resolution();
-        paintFitted(painter, document, QRectF(0, 0, pdf.width(), pdf.height()), quarterMillimetre);
+        const double fineLine = 0.13 / 25.4 * pdf.resolution();
+        paintFitted(painter, document, QRectF(0, 0, pdf.width(), pdf.height()), fineLine);
         painter.end();
     }
     file.commit();
@@ -111,8 +111,8 @@ void exportPng(const DrawingDocument& document, const std::filesystem::path& pat
 void printDrawing(const DrawingDocument& document, QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) throw Fault(fault::kPermissionDenied, "The printer could not be started");
-    const double quarterMillimetre = 0.25 / 25.4 * printer.resolution();
-    paintFitted(painter, document, QRectF(0, 0, printer.width(), printer.height()), quarterMillimetre);
+    const double fineLine = 0.13 / 25.4 * printer.resolution();
+    paintFitted(painter, document, QRectF(0, 0, printer.width(), printer.height()), fineLine);
     painter.end();
 }
 

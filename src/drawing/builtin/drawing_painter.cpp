@@ -59,7 +59,7 @@ void drawText(QPainter& painter, const QTransform& toDevice, const std::string& 
               Point2 origin, double height, double rotation, bool centred) {
     const DisplayText display = decodeControlCodes(raw);
     const QFont font = fontFor(fontFile);
-    const QFontMetricsF metrics(font);
+    const QFontMetricsF metrics(font, painter.device());
     const double capHeight = metrics.capHeight() > 0 ? metrics.capHeight() : metrics.ascent() * 0.7;
     const QString text = QString::fromStdString(display.text);
     const double unitsPerModel = std::hypot(toDevice.m11(), toDevice.m12());
