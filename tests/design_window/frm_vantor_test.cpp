@@ -235,6 +235,19 @@ TEST_F(FrmVantorTest, ChoosingAClassShowsOnlyItsBoxes) {
     EXPECT_TRUE(find<QWidget>("txtThk4")->isHidden());
 }
 
+TEST_F(FrmVantorTest, ArrowKeysMoveTheClassAndTabFollowsIt) {
+    auto* np3 = find<QRadioButton>("optNp3");
+    np3->setFocus();
+    QTest::keyClick(np3, Qt::Key_Down);
+    EXPECT_TRUE(find<QRadioButton>("optNp4")->isChecked());
+    EXPECT_FALSE(find<QWidget>("cboDia4")->isHidden());
+    EXPECT_TRUE(find<QWidget>("cboDia3")->isHidden());
+
+    find<QPushButton>("cmdData")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "optNp4");
+}
+
 TEST_F(FrmVantorTest, PickingADiameterFillsInItsThickness) {
     struct Case {
         const char* option;
@@ -441,7 +454,7 @@ TEST_F(FrmVantorTest, TabKeyFollowsTheLayout) {
         if (auto* tabControl = qobject_cast<QTabWidget*>(f->parentWidget())) f = tabControl;
         order << f->objectName();
     }
-    EXPECT_EQ(order, (QStringList{"updNoRows", "UpDown1", "cmdData", "optNp2", "cboDia3", "txtThk3", "txtWVNT",
+    EXPECT_EQ(order, (QStringList{"updNoRows", "UpDown1", "cmdData", "optNp3", "cboDia3", "txtThk3", "txtWVNT",
                                   "txtGap", "cboFill", "cboSlope", "txtWCop", "txtSdM", "txtHCop", "chkCop", "txtHMrmA",
                                   "txtHMrmB", "chkMirror", "txtDBGL(0)", "txtDBGL(1)", "txtHAbvPipe(0)",
                                   "txtHAbvPipe(1)", "txtHPcc(0)", "txtHPcc(1)", "cmdDraw", "cmdExit", "sstVNT"}));

@@ -428,6 +428,8 @@ void frmVantor::OptNp() {
     for (QWidget* w : std::initializer_list<QWidget*>{txtThk2, cboDia2, txtThk3, cboDia3, txtThk4, cboDia4})
         w->setVisible(false);
     const auto show = [](QRadioButton* opt, QComboBox* dia, QLineEdit* thk) {
+        // Tab enters the group at the selected class; the arrow keys move within it.
+        opt->setFocusPolicy(opt->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
         if (!opt->isChecked()) return;
         dia->setVisible(true);
         thk->setVisible(true);
