@@ -76,8 +76,11 @@ Decimal15 decimal15(double magnitude) {
     const long double whole = std::floor(scaled);
     const long double fraction = scaled - whole;
     if (fraction > 0.4999L && fraction < 0.5001L) return exactDecimal15(magnitude);
-    auto digits = static_cast<std::uint64_t>(whole) + (fraction >= 0.5L ? 1 : 0);
-    if (digits < kPow10[14] || digits >= kPow10[15]) return exactDecimal15(magnitude);  // log10 was off by one
+    // log10 rounds up just below a power of ten; only the digits before rounding tell.
+    const auto truncated = static_cast<std::uint64_t>(whole);
+    if (truncated < kPow10[14] || truncated >= kPow10[15]) return exactDecimal15(magnitude);
+    const std::uint64_t digits = truncated + (fraction >= 0.5L ? 1 : 0);
+    if (digits == kPow10[15]) return exactDecimal15(magnitude);  // rounds up to the next power of ten
     return {digits, exponent};
 }
 

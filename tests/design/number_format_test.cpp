@@ -44,6 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{123456789.0, "#0.000", "123456789.000"},
                       FormatCase{1e20, "#0", "100000000000000000000"}, FormatCase{4.4, "#0.000", "4.400"}));
 
+// Just below a power of ten log10 rounds up to it; the 15 digits must still all be nines.
+TEST(NumberPatternTest, KeepsFifteenNinesJustBelowAPowerOfTen) {
+    EXPECT_EQ(formatNumber(9999999999999.99, "#0.00"), "9999999999999.99");
+    EXPECT_EQ(formatNumber(999999999999.999, "#0.000"), "999999999999.999");
+    EXPECT_EQ(formatNumber(-99999999999999.9, "#0.00#"), "-99999999999999.90");
+}
+
 TEST(NumberPatternTest, RejectsUnknownPatternsAndNonFiniteValues) {
     EXPECT_THROW(formatNumber(1, "0.0000"), std::invalid_argument);
     EXPECT_THROW(formatNumber(1.0 / 0.0 * 1, "#0.000"), Fault);
