@@ -101,7 +101,8 @@ void saveWorkbook(const Workbook& book, const std::filesystem::path& path) {
         throw Fault(fault::kPathNotFound, "The folder " + folder.string() + " does not exist");
 
     // Hidden, and unique, so neither a reader nor a second export sees it half written.
-    QTemporaryFile temporary(QString::fromStdString((folder / ("." + path.filename().string() + ".XXXXXX")).string()));
+    const QString name = QStringLiteral(".%1.XXXXXX").arg(QString::fromStdString(path.filename().string()));
+    QTemporaryFile temporary(QString::fromStdString(folder.string()) + QLatin1Char('/') + name);
     if (!temporary.open())
         throw Fault(fault::kPermissionDenied, "Cannot write in the folder " + folder.string() + " (" +
                                                   temporary.errorString().toStdString() + ")");
