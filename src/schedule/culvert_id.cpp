@@ -1,0 +1,17 @@
+#include "schedule/culvert_id.h"
+
+namespace vantor::schedule {
+
+std::optional<std::string> idProblem(std::string_view id) {
+    if (id.empty()) return "the id is empty";
+    if (id == "." || id == "..") return "the id \"" + std::string(id) + "\" is not a file name";
+    for (const char c : id) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\') return "the id \"" + std::string(id) + "\" holds a path separator";
+        if (c == ':') return "the id \"" + std::string(id) + "\" holds a colon";
+        if (u < 0x20 || u == 0x7F) return "the id holds a control character";
+    }
+    return std::nullopt;
+}
+
+}  // namespace vantor::schedule

@@ -1,0 +1,14 @@
+#pragma once
+// A culvert's id names its drawing file, so it must be a plain file name.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantor::schedule {
+
+// Why `id` cannot name a file in the output folder, or nothing when it can: empty, "." or
+// "..", a path separator, a drive colon or a control character is refused.
+std::optional<std::string> idProblem(std::string_view id);
+
+}  // namespace vantor::schedule

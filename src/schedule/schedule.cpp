@@ -1,0 +1,163 @@
+#include "schedule/schedule.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "design/calculate.h"
+#include "schedule/culvert_id.h"
+
+namespace vantor::schedule {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// Class first: the diameter and thickness cells go to the chosen class's boxes.
+std::vector<std::size_t> applyOrder(const std::vector<Column>& header) {
+    std::vector<std::size_t> order(header.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return header[i] == Column::pipeClass; });
+    return order;
+}
+
+struct Filled {
+    CulvertInputs inputs;
+    std::optional<RowProblem> problem;
+};
+
+Filled fillInputs(const std::vector<Column>& header, const CsvRecord& record, std::optional<std::size_t> leaveOut) {
+    Filled filled;
+    for (const std::size_t i : applyOrder(header)) {
+        if (leaveOut == i) continue;
+        if (auto problem = applyCell(filled.inputs, header[i], record.fields[i])) {
+            filled.problem = RowProblem{record.line, i + 1, std::string(columnName(header[i])), problem->description};
+            break;
+        }
+    }
+    return filled;
+}
+
+bool calculates(CulvertInputs inputs) {
+    SelectedPipe pipe;
+    QuantityStatement statement;
+    return !calculate(inputs, pipe, statement);
+}
+
+// The column to name for a failed Calculate: the first one whose start value in place of
+// the row's text lets Calculate succeed. None when it takes more than one column to fix.
+std::optional<std::size_t> culprit(const std::vector<Column>& header, const CsvRecord& record) {
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (header[i] == Column::id) continue;
+        Filled filled = fillInputs(header, record, i);
+        if (!filled.problem && calculates(filled.inputs)) return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Header readHeader(const CsvRecord& record) {
+    Header header;
+    std::vector<bool> seen(kColumnCount, false);
+    for (const std::string& field : record.fields) {
+        const std::string_view name = trimmed(field);
+        const std::optional<Column> column = columnNamed(name);
+        if (!column) {
+            header.problem = name.empty() ? "a column has no name" : "unknown column \"" + std::string(name) + "\"";
+            return header;
+        }
+        if (seen[static_cast<std::size_t>(*column)]) {
+            header.problem = "the column \"" + std::string(name) + "\" appears twice";
+            return header;
+        }
+        seen[static_cast<std::size_t>(*column)] = true;
+        header.columns.push_back(*column);
+    }
+    if (!seen[static_cast<std::size_t>(Column::id)]) header.problem = "there is no \"id\" column";
+    return header;
+}
+
+std::optional<RowProblem> scheduleRow(const std::vector<Column>& header, const CsvRecord& record,
+                                      ScheduledCulvert& culvert) {
+    culvert.line = record.line;
+    if (record.fields.size() != header.size()) {
+        const bool few = record.fields.size() < header.size();
+        const std::size_t column = few ? record.fields.size() + 1 : header.size() + 1;
+        return RowProblem{record.line, column, few ? std::string(columnName(header[column - 1])) : std::string(),
+                          "the row has " + std::to_string(record.fields.size()) + " fields, the header " +
+                              std::to_string(header.size())};
+    }
+
+    const auto idAt = static_cast<std::size_t>(std::find(header.begin(), header.end(), Column::id) - header.begin());
+    culvert.id = record.fields[idAt];
+    if (auto problem = idProblem(culvert.id)) return RowProblem{record.line, idAt + 1, "id", *problem};
+
+    Filled filled = fillInputs(header, record, std::nullopt);
+    if (filled.problem) return filled.problem;
+    culvert.inputs = std::move(filled.inputs);
+    culvert.pipe = {};
+    culvert.statement = {};
+    if (const auto failure = calculate(culvert.inputs, culvert.pipe, culvert.statement)) {
+        RowProblem problem{record.line, 0, {}, failure->description};
+        if (const auto i = culprit(header, record)) {
+            problem.column = *i + 1;
+            problem.columnName = std::string(columnName(header[*i]));
+        }
+        return problem;
+    }
+    return std::nullopt;
+}
+
+Schedule runSchedule(std::string_view csvText, const Progress& progress) {
+    Schedule schedule;
+    CsvTable table = readCsv(csvText);
+    if (table.error) {
+        schedule.fatal = "line " + std::to_string(table.error->line) + ", column " +
+                         std::to_string(table.error->column) + ": " + table.error->description;
+        return schedule;
+    }
+    if (table.records.empty()) {
+        schedule.fatal = "the file has no header row";
+        return schedule;
+    }
+    const Header header = readHeader(table.records.front());
+    if (header.problem) {
+        schedule.fatal = "line " + std::to_string(table.records.front().line) + ": " + *header.problem;
+        return schedule;
+    }
+
+    const std::size_t total = table.records.size() - 1;
+    schedule.culverts.reserve(total);
+    std::unordered_set<std::string> ids;
+    ScheduledCulvert culvert;
+    for (std::size_t i = 1; i <= total; ++i) {
+        const CsvRecord& record = table.records[i];
+        std::optional<RowProblem> problem = scheduleRow(header.columns, record, culvert);
+        if (!problem && !ids.insert(culvert.id).second) {
+            const auto idAt = static_cast<std::size_t>(
+                std::find(header.columns.begin(), header.columns.end(), Column::id) - header.columns.begin());
+            problem = RowProblem{record.line, idAt + 1, "id", "the id \"" + culvert.id + "\" is used by an earlier row"};
+        }
+        if (problem)
+            schedule.problems.push_back(std::move(*problem));
+        else
+            schedule.culverts.push_back(culvert);
+        if (progress) progress(i, total);
+    }
+    return schedule;
+}
+
+std::string describe(const RowProblem& problem, std::string_view fileName) {
+    std::string text = std::string(fileName) + ": line " + std::to_string(problem.line);
+    if (problem.column > 0) {
+        text += ", column " + std::to_string(problem.column);
+        if (!problem.columnName.empty()) text += " (" + problem.columnName + ")";
+    }
+    return text + ": " + problem.description;
+}
+
+}  // namespace vantor::schedule

@@ -1,0 +1,36 @@
+#pragma once
+// vantor-schedule's command line and its run, apart from main() so tests can drive it.
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantor::schedule {
+
+enum class ExitStatus { allWritten = 0, someRowsLeftOut = 1, failed = 2 };
+
+struct CommandLine {
+    enum class Mode { run, writeTemplate, help };
+    Mode mode = Mode::help;
+    std::filesystem::path input;
+    std::filesystem::path outputFolder;
+    bool drawings = false;
+    std::filesystem::path templateFile;
+    std::optional<std::string> problem;  // a bad command line
+};
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+std::string usage();
+
+struct RunEnvironment {
+    std::filesystem::path appFolder;  // settings and the drawing support files
+    bool progress = false;            // standard error is a terminal
+};
+
+ExitStatus runCommand(const CommandLine& command, const RunEnvironment& environment, std::ostream& out,
+                      std::ostream& err);
+
+}  // namespace vantor::schedule

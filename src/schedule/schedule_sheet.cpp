@@ -1,0 +1,236 @@
+#include "schedule/schedule_sheet.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+
+#include "design/conversions.h"
+#include "export/cell_entry.h"
+#include "export/statement_workbook.h"
+#include "schedule/culvert_columns.h"
+
+namespace vantor::schedule {
+
+namespace {
+
+// Where each item of the Export sheet lands in a culvert's row. Items of rows 5 to 8 and 13
+// take five columns (Nos., Length, Width, Height, Quantity from C to G); the pipe deductions
+// take their working text (C) and quantity (G); the net quantities only G.
+struct ItemPlace {
+    int exportRow;
+    std::size_t firstColumn;
+    std::string_view heading;
+    std::string_view kind;  // "item", "deduction" or "net"
+    std::string_view unit;
+};
+
+constexpr std::size_t kFirstItemColumn = 6;
+constexpr std::array<ItemPlace, 9> kItems{{
+    {5, 6, "Length of Pipe", "item", "R.Mt."},
+    {6, 11, "Coping", "item", "Cum."},
+    {7, 16, "PCC(Foundation)", "item", "Cum."},
+    {8, 21, "Concrete", "item", "Cum."},
+    {10, 26, "Substract(Pipe)", "deduction", "Cum."},
+    {11, 28, "Qty. Concrete", "net", "Cum."},
+    {13, 29, "Filling", "item", "Cum."},
+    {15, 34, "Substract(Pipe)", "deduction", "Cum."},
+    {16, 36, "Qty. Filling", "net", "Cum."},
+}};
+constexpr std::size_t kSheetColumns = 37;
+constexpr std::array<std::string_view, kFirstItemColumn> kCulvertHeadings{
+    "Id", "Class", "Diameter (mm)", "Thickness (mm)", "Rows", "Filling"};
+
+// The schedule column of an Export cell, as column letter and row.
+std::optional<std::size_t> placeOf(char letter, int row) {
+    for (const ItemPlace& item : kItems) {
+        if (item.exportRow != row) continue;
+        if (item.kind == "item" && letter >= 'C' && letter <= 'G') return item.firstColumn + (letter - 'C');
+        if (item.kind == "deduction" && letter == 'C') return item.firstColumn;
+        if (item.kind == "deduction" && letter == 'G') return item.firstColumn + 1;
+        if (item.kind == "net" && letter == 'G') return item.firstColumn;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> placeOf(std::string_view ref) {
+    if (ref.size() < 2 || !std::isupper(static_cast<unsigned char>(ref[0]))) return std::nullopt;
+    int row = 0;
+    for (const char c : ref.substr(1)) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        row = row * 10 + (c - '0');
+    }
+    return placeOf(ref[0], row);
+}
+
+bool isQuantityColumn(std::size_t column) {
+    return std::ranges::any_of(kItems, [&](const ItemPlace& item) {
+        const std::size_t width = item.kind == "item" ? 5 : item.kind == "deduction" ? 2 : 1;
+        return column == item.firstColumn + width - 1;
+    });
+}
+
+Cell textCell(std::string_view text) { return enterCell({}, text); }
+
+// About as wide as the spreadsheet shows the value in the General format.
+std::size_t shownWidth(const Cell& cell) {
+    std::array<char, 32> buffer{};
+    switch (cell.kind) {
+        case CellKind::Empty: return 0;
+        case CellKind::Text: {
+            // UTF-8: count the characters, not the bytes.
+            return static_cast<std::size_t>(std::ranges::count_if(
+                cell.text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        }
+        case CellKind::Number:
+            return static_cast<std::size_t>(std::snprintf(buffer.data(), buffer.size(), "%.10g", cell.number));
+        case CellKind::Formula:
+            if (cell.cached.error) return cell.cached.error->size();
+            return static_cast<std::size_t>(std::snprintf(buffer.data(), buffer.size(), "%.10g", cell.cached.number));
+    }
+    return 0;
+}
+
+std::vector<SheetCell> headingRow(bool groups) {
+    std::vector<SheetCell> row;
+    if (!groups)
+        for (std::size_t c = 0; c < kCulvertHeadings.size(); ++c) row.push_back({c, textCell(kCulvertHeadings[c])});
+    for (const ItemPlace& item : kItems) {
+        if (groups) {
+            row.push_back({item.firstColumn, textCell(item.heading)});
+            continue;
+        }
+        const std::string quantity = "Quantity (" + std::string(item.unit) + ")";
+        std::vector<std::string> names;
+        if (item.kind == "item") names = {"Nos.", "Length", "Width", "Height", quantity};
+        if (item.kind == "deduction") names = {"Working", quantity};
+        if (item.kind == "net") names = {quantity};
+        for (std::size_t i = 0; i < names.size(); ++i) row.push_back({item.firstColumn + i, textCell(names[i])});
+    }
+    return row;
+}
+
+std::vector<SheetCell> culvertRow(const ScheduledCulvert& culvert, std::size_t sheetRow) {
+    std::vector<SheetCell> row;
+    row.reserve(kSheetColumns);
+    Cell id;
+    id.kind = CellKind::Text;  // a name or chainage, never a number or formula
+    id.text = culvert.id;
+    row.push_back({0, std::move(id)});
+    const auto pipeClass = culvert.inputs.selectedClass();
+    row.push_back({1, textCell(pipeClass ? className(*pipeClass) : "")});
+    Cell number;
+    number.kind = CellKind::Number;
+    number.number = culvert.pipe.Dia;
+    row.push_back({2, number});
+    number.number = culvert.pipe.tHk;
+    row.push_back({3, number});
+    number.number = lenientReal(culvert.inputs.updNoRows);
+    row.push_back({4, number});
+    row.push_back({5, textCell(culvert.inputs.cboFillIndex == 0 ? "Sp. Murum" : "Concrete")});
+
+    const Workbook book = statementWorkbook(culvert.statement, culvert.inputs.cboFillIndex, culvert.pipe);
+    for (const Cell& cell : book.cells) {
+        const std::optional<std::size_t> column = placeOf(cell.ref);
+        if (!column) continue;
+        SheetCell moved{*column, cell};
+        moved.cell.ref.clear();
+        if (cell.kind == CellKind::Formula) moved.cell.text = movedFormula(cell.text, sheetRow);
+        row.push_back(std::move(moved));
+    }
+    std::ranges::sort(row, {}, &SheetCell::column);
+    return row;
+}
+
+std::vector<SheetCell> totalsRow(const std::vector<std::vector<SheetCell>>& rows, std::size_t firstRow,
+                                 std::size_t lastRow) {
+    std::vector<SheetCell> totals;
+    totals.push_back({0, textCell("Total")});
+    for (std::size_t column = kFirstItemColumn; column < kSheetColumns; ++column) {
+        if (!isQuantityColumn(column)) continue;
+        Cell sum;
+        sum.kind = CellKind::Formula;
+        const std::string letters = columnLetters(column);
+        sum.text = "=SUM(" + letters + std::to_string(firstRow) + ":" + letters + std::to_string(lastRow) + ")";
+        // SUM skips text and blanks; the first error in the range is the result.
+        for (std::size_t r = firstRow; r <= lastRow && !sum.cached.error; ++r) {
+            for (const SheetCell& cell : rows[r - 1]) {
+                if (cell.column != column) continue;
+                if (cell.cell.kind == CellKind::Number) sum.cached.number += cell.cell.number;
+                if (cell.cell.kind == CellKind::Formula) {
+                    if (cell.cell.cached.error)
+                        sum.cached = cell.cell.cached;
+                    else
+                        sum.cached.number += cell.cell.cached.number;
+                }
+            }
+        }
+        totals.push_back({column, std::move(sum)});
+    }
+    return totals;
+}
+
+}  // namespace
+
+std::string columnLetters(std::size_t column) {
+    std::string letters;
+    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), char('A' + (n - 1) % 26));
+    return letters;
+}
+
+std::string movedFormula(std::string_view formula, std::size_t row) {
+    std::string out;
+    out.reserve(formula.size() + 8);
+    std::size_t i = 0;
+    const auto isAlpha = [&](std::size_t at) { return at < formula.size() && std::isalpha(static_cast<unsigned char>(formula[at])); };
+    const auto isDigit = [&](std::size_t at) { return at < formula.size() && std::isdigit(static_cast<unsigned char>(formula[at])); };
+    while (i < formula.size()) {
+        if (!isAlpha(i)) {
+            // Numbers pass whole, so the digits of "0.55" are never taken for a row.
+            const std::size_t start = i;
+            if (isDigit(i) || formula[i] == '.')
+                while (isDigit(i) || (i < formula.size() && formula[i] == '.')) ++i;
+            else
+                ++i;
+            out.append(formula.substr(start, i - start));
+            continue;
+        }
+        const std::size_t start = i;
+        while (isAlpha(i)) ++i;
+        const std::size_t lettersEnd = i;
+        while (isDigit(i)) ++i;
+        const std::string_view word = formula.substr(start, i - start);
+        if (i == lettersEnd || (i < formula.size() && formula[i] == '(')) {
+            out.append(word);  // a function name such as PI
+            continue;
+        }
+        const std::optional<std::size_t> column = placeOf(word);
+        if (!column) throw std::logic_error("the schedule has no place for " + std::string(word));
+        out += columnLetters(*column);
+        out += std::to_string(row);
+    }
+    return out;
+}
+
+ScheduleSheet scheduleSheet(const std::vector<ScheduledCulvert>& culverts) {
+    ScheduleSheet sheet;
+    sheet.rows.reserve(culverts.size() + 3);
+    sheet.rows.push_back(headingRow(true));
+    sheet.rows.push_back(headingRow(false));
+    for (const ScheduledCulvert& culvert : culverts) sheet.rows.push_back(culvertRow(culvert, sheet.rows.size() + 1));
+    if (!culverts.empty()) {
+        sheet.rows.push_back(totalsRow(sheet.rows, sheet.headingRows + 1, sheet.rows.size()));
+        sheet.boldLastRow = true;
+    }
+
+    sheet.columnWidths.assign(kSheetColumns, 0);
+    for (const auto& row : sheet.rows)
+        for (const SheetCell& cell : row)
+            sheet.columnWidths[cell.column] = std::max(sheet.columnWidths[cell.column], double(shownWidth(cell.cell)));
+    for (double& width : sheet.columnWidths) width = std::min(width + 2, 80.0);
+    return sheet;
+}
+
+}  // namespace vantor::schedule

@@ -1,0 +1,37 @@
+#pragma once
+// The schedule workbook's one sheet as plain values: two heading rows, one row per culvert
+// with the Export workbook's cells moved into it, and a totals row of SUM formulas.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/workbook.h"
+#include "schedule/schedule.h"
+
+namespace vantor::schedule {
+
+struct SheetCell {
+    std::size_t column = 0;  // 0 is column A
+    Cell cell;               // its ref is left empty; the position is the row and column
+};
+
+struct ScheduleSheet {
+    std::string name = "Schedule";
+    std::vector<std::vector<SheetCell>> rows;  // from the first sheet row down
+    std::size_t headingRows = 2;               // frozen and bold, with the id column
+    bool boldLastRow = false;                  // the totals row
+    std::vector<double> columnWidths;          // in characters, one per column
+};
+
+// "A", "Z", "AA" for 0, 25, 26.
+std::string columnLetters(std::size_t column);
+
+// Rewrites the cell references of an Export formula ("=C5*2*PI()*E8*0.55*0.55") to their
+// places in sheet row `row` (1-based). Throws std::logic_error for a cell the schedule lacks.
+std::string movedFormula(std::string_view formula, std::size_t row);
+
+ScheduleSheet scheduleSheet(const std::vector<ScheduledCulvert>& culverts);
+
+}  // namespace vantor::schedule
