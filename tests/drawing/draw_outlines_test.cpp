@@ -53,7 +53,7 @@ const std::vector<Outline> kStartValueOutlines = {
     {28, "pipe inside", xy({{6.25, 4.85}, {13.75, 4.85}})},
     {29, "pipe inside", xy({{6.25, 3.95}, {13.75, 3.95}})},
     {30, "pipe outside", xy({{6.25, 3.85}, {13.75, 3.85}})},
-    // end view, part 2
+    // end view: bed line and hatching
     {31, "bed line", xy({{16.3, 11.15}, {22.4, 11.15}})},
     {32, "first hatch a", xy({{16.55, 11.15}, {16.65, 11.05}})},
     {33, "first hatch b", xy({{16.55, 11.15}, {16.45, 11.05}})},
