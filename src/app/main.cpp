@@ -13,6 +13,7 @@
 #include "drawing/draw_command.h"
 #include "export/export_command.h"
 #include "seams/app_context.h"
+#include "shell/mdl_vantor.h"
 #include "waterway/frm_cal.h"
 
 int main(int argc, char** argv) {
@@ -48,8 +49,13 @@ int main(int argc, char** argv) {
         vantor::exportStatement(context, statement, fillIndex, pipe);
     };
     commands.showWaterwayCalculator = [&](QWidget* parent) { vantor::showWaterwayCalculator(context, parent); };
+    commands.showPasswordChange = [&](QWidget* parent) { vantor::showPasswordChange(context, parent); };
+    commands.showAbout = [&](QWidget* parent) { vantor::showAbout(context, parent); };
 
-    auto mainWindow = std::make_unique<vantor::frmVantor>(context, commands);
-    mainWindow->show();
+    std::unique_ptr<vantor::frmVantor> mainWindow;
+    vantor::mdlVantor::Main(context, [&] {
+        mainWindow = std::make_unique<vantor::frmVantor>(context, commands);
+        mainWindow->show();
+    });
     return QApplication::exec();
 }

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <memory>
