@@ -1,0 +1,247 @@
+// The drawing of the start values written as DXF and read back by an independent reader.
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "design/culvert_inputs.h"
+#include "drawing/builtin/builtin_cad.h"
+#include "drawing/builtin/dimension_layout.h"
+#include "drawing/builtin/dxf_writer.h"
+#include "drawing/draw_command.h"
+#include "recording_seams.h"
+#include "seams/fault.h"
+
+namespace vantor::drawing {
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        static int made = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("vantor-dxf-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TemporaryFolder() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(path_)) out.push_back(e.path().filename().string());
+        return out;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::shared_ptr<DrawingDocument> drawStartValues() {
+    testing::TestContext tc;
+    tc.context.settings.fontFile = kFont;
+    BuiltinConnector connector(VANTOR_SUPPORT_DIR);
+    tc.context.cadConnector = &connector;
+    DrawSession session;
+    SelectedPipe pipe;
+    draw(tc.context, session, CulvertInputs{}, pipe);
+    EXPECT_TRUE(tc.messages.shown.empty());
+    EXPECT_EQ(connector.instances().size(), 1u);
+    return connector.instances().at(0)->document();
+}
+
+QJsonObject readBack(const std::filesystem::path& dxf) {
+    QProcess python;
+    python.start("/usr/bin/python3", {VANTOR_TEST_DIR "/read_dxf.py", QString::fromStdString(dxf.string())});
+    EXPECT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+Point2 point(const QJsonValue& v) { return {v.toArray()[0].toDouble(), v.toArray()[1].toDouble()}; }
+
+void expectPoint(const QJsonValue& actual, Point2 expected, const std::string& what) {
+    const Point2 p = point(actual);
+    EXPECT_NEAR(p.x, expected.x, 1e-9) << what;
+    EXPECT_NEAR(p.y, expected.y, 1e-9) << what;
+}
+
+class StartValuesDxf : public ::testing::Test {
+protected:
+    StartValuesDxf() : document_(drawStartValues()) {
+        writeDxf(*document_, folder_.path() / "start.dxf");
+        read_ = readBack(folder_.path() / "start.dxf");
+    }
+    const DrawingDocument& document() const { return *document_; }
+    QJsonArray entities() const { return read_["entities"].toArray(); }
+    QJsonObject entity(int i) const { return entities()[i].toObject(); }
+
+    std::shared_ptr<DrawingDocument> document_;
+    TemporaryFolder folder_;
+    QJsonObject read_;
+};
+
+TEST_F(StartValuesDxf, IsAValidDrawingInMetres) {
+    EXPECT_EQ(read_["version"].toString(), "AC1015");
+    EXPECT_EQ(read_["insunits"].toInt(), 6);
+    EXPECT_TRUE(read_["audit_errors"].toArray().isEmpty()) << QJsonDocument(read_["audit_errors"].toArray()).toJson().toStdString();
+    QStringList linetypes;
+    for (const auto& l : read_["linetypes"].toArray()) linetypes << l.toString();
+    EXPECT_TRUE(linetypes.contains("DASHED") && linetypes.contains("CENTER")) << linetypes.join(",").toStdString();
+    EXPECT_EQ(read_["font"].toString().toStdString(), kFont);
+}
+
+TEST_F(StartValuesDxf, HoldsEveryEntityOfEachKind) {
+    std::map<std::string, int> kinds;
+    for (const auto& e : entities()) ++kinds[e.toObject()["type"].toString().toStdString()];
+    EXPECT_EQ(kinds, (std::map<std::string, int>{
+                         {"LWPOLYLINE", 57}, {"CIRCLE", 2}, {"DIMENSION", 27}, {"TEXT", 9}, {"LEADER", 1}}));
+    EXPECT_EQ(static_cast<std::size_t>(entities().size()), document().entities().size());
+}
+
+TEST_F(StartValuesDxf, KeepsEveryCoordinateAndTextOfTheDocument) {
+    const auto& stored = document().entities();
+    ASSERT_EQ(static_cast<std::size_t>(entities().size()), stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const QJsonObject read = entity(static_cast<int>(i));
+        const std::string at = "entity " + std::to_string(i);
+        if (const auto* p = std::get_if<PolylineEntity>(&stored[i])) {
+            ASSERT_EQ(read["type"].toString(), "LWPOLYLINE") << at;
+            const QJsonArray points = read["points"].toArray();
+            ASSERT_EQ(static_cast<std::size_t>(points.size()), p->vertices.size()) << at;
+            for (std::size_t k = 0; k < p->vertices.size(); ++k) expectPoint(points[k], p->vertices[k], at);
+        } else if (const auto* c = std::get_if<CircleEntity>(&stored[i])) {
+            ASSERT_EQ(read["type"].toString(), "CIRCLE") << at;
+            expectPoint(read["centre"], c->centre, at);
+            EXPECT_NEAR(read["radius"].toDouble(), c->radius, 1e-12) << at;
+        } else if (const auto* t = std::get_if<TextEntity>(&stored[i])) {
+            ASSERT_EQ(read["type"].toString(), "TEXT") << at;
+            EXPECT_EQ(read["text"].toString().toStdString(), t->text) << at;
+            expectPoint(read["insert"], t->insertionPoint, at);
+            EXPECT_NEAR(read["height"].toDouble(), t->height, 1e-12) << at;
+            EXPECT_NEAR(read["rotation"].toDouble(), t->rotation * 180.0 / std::numbers::pi, 1e-9) << at;
+        } else if (const auto* l = std::get_if<LeaderEntity>(&stored[i])) {
+            ASSERT_EQ(read["type"].toString(), "LEADER") << at;
+            const QJsonArray vertices = read["vertices"].toArray();
+            ASSERT_EQ(static_cast<std::size_t>(vertices.size()), l->points.size()) << at;
+            for (std::size_t k = 0; k < l->points.size(); ++k) expectPoint(vertices[k], l->points[k], at);
+        } else {
+            ASSERT_EQ(read["type"].toString(), "DIMENSION") << at;
+            const bool aligned = std::holds_alternative<AlignedDimensionEntity>(stored[i]);
+            const DimensionLayout layout = aligned ? layoutAligned(std::get<AlignedDimensionEntity>(stored[i]))
+                                                   : layoutDiametric(std::get<DiametricDimensionEntity>(stored[i]));
+            EXPECT_EQ(read["dimtype"].toInt(), aligned ? 1 : 3) << at;
+            EXPECT_EQ(read["flags"].toInt() & 128, 0) << at << ": the text is where the style puts it";
+            expectPoint(read["defpoint"], layout.definitionPoint, at);
+            expectPoint(read["text_midpoint"], layout.textMiddle, at);
+            EXPECT_NEAR(read["measurement"].toDouble(), layout.measurement, 1e-9) << at;
+            EXPECT_NEAR(read["actual_measurement"].toDouble(), layout.measurement, 1e-9) << at;
+            const int precision = aligned ? std::get<AlignedDimensionEntity>(stored[i]).precision
+                                          : std::get<DiametricDimensionEntity>(stored[i]).precision;
+            EXPECT_EQ(read["dimdec"].toInt(), precision) << at;
+            EXPECT_THAT(read["block"].toArray().toVariantList(), ::testing::Contains(QVariant("LINE"))) << at;
+            EXPECT_THAT(read["block"].toArray().toVariantList(), ::testing::Contains(QVariant("SOLID"))) << at;
+            ASSERT_EQ(read["block_texts"].toArray().size(), 1) << at;
+            EXPECT_EQ(read["block_texts"].toArray()[0].toString().toStdString(), layout.figure) << at;
+        }
+    }
+}
+
+// A sample per view, with the values the drawing must carry.
+TEST_F(StartValuesDxf, CarriesTheStartValueCoordinatesOfEachView) {
+    int firstDimension = -1, diametric = -1;
+    for (int i = 0; i < entities().size(); ++i) {
+        if (entity(i)["type"] != "DIMENSION") continue;
+        if (firstDimension < 0) firstDimension = i;
+        if (entity(i)["dimtype"].toInt() == 3) diametric = i;
+    }
+    ASSERT_GE(firstDimension, 0);
+    ASSERT_GE(diametric, 0);
+
+    // Cross section: the right footing, then row 1 of the dimensions.
+    const QJsonArray footing = entity(0)["points"].toArray();
+    EXPECT_NEAR(point(footing[0]).x, 11.8833, 1e-4);
+    EXPECT_NEAR(point(footing[0]).y, 8.55, 1e-4);
+    const QJsonObject row1 = entity(firstDimension);
+    expectPoint(row1["p1"], {6.25, 13.15}, "row 1");
+    EXPECT_NEAR(point(row1["p2"]).x, 13.75, 1e-9);
+    EXPECT_NEAR(row1["measurement"].toDouble(), 7.5, 1e-9);
+    EXPECT_NEAR(point(row1["text_midpoint"]).x, 10.0, 1e-9) << "over its own dimension line, not at x = 0";
+    EXPECT_NEAR(point(row1["text_midpoint"]).y, 13.62, 1e-9);
+    EXPECT_EQ(row1["block_texts"].toArray()[0].toString(), "7.50");
+
+    // End view: the pipe and its diameter.
+    const QJsonObject dia = entity(diametric);
+    EXPECT_NEAR(point(dia["defpoint"]).x, 19.0318, 1e-4);
+    EXPECT_NEAR(point(dia["defpoint"]).y, 11.2818, 1e-4);
+    EXPECT_NEAR(point(dia["far"]).x, 19.6682, 1e-4);
+    EXPECT_NEAR(point(dia["far"]).y, 11.9182, 1e-4);
+    EXPECT_NEAR(dia["measurement"].toDouble(), 0.9, 1e-9);
+    EXPECT_EQ(dia["block_texts"].toArray()[0].toString(), "%%c0.90");
+
+    // Plan: the outer-diameter dimension of the pipe row, at x = 9 from 4.95 to 3.85.
+    const QJsonObject outer = entity(diametric + 19);
+    expectPoint(outer["p1"], {9.0, 4.95}, "outer diameter");
+    EXPECT_NEAR(point(outer["p2"]).y, 3.85, 1e-9);
+    EXPECT_EQ(outer["block_texts"].toArray()[0].toString(), "1.100");
+}
+
+TEST_F(StartValuesDxf, KeepsTheTextsWithTheirControlCodes) {
+    QStringList texts;
+    for (const auto& e : entities())
+        if (e.toObject()["type"] == "TEXT") texts << e.toObject()["text"].toString();
+    EXPECT_EQ(texts, (QStringList{"%%uEND-VIEW", "%%uCROSS SECTION", "SLOPE 1:1000", "Concrete FILLING", "%%uPLAN",
+                                  "%%uType Design For 900mm.%%c 1 Rows", "%%uVantor Drawn By Orvane...09000555111",
+                                  "1:3.0", "1.5:1"}));
+}
+
+TEST(WriteDxf, ReplacesAnExistingFileWhole) {
+    TemporaryFolder folder;
+    const auto path = folder.path() / "drawing.dxf";
+    std::ofstream(path) << std::string(200000, 'x');
+    DrawingDocument document;
+    document.add(CircleEntity{{1, 1}, 0.5});
+    writeDxf(document, path);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find('x' + std::string(10, 'x')), std::string::npos);
+    EXPECT_NE(text.str().find("CIRCLE"), std::string::npos);
+    EXPECT_THAT(folder.names(), ::testing::ElementsAre("drawing.dxf")) << "no temporary file left behind";
+}
+
+TEST(WriteDxf, FailsClearlyAndLeavesNothingWhenTheTargetCannotBeWritten) {
+    TemporaryFolder folder;
+    DrawingDocument document;
+    std::ofstream(folder.path() / "plain-file") << "not a folder";
+    std::filesystem::create_directories(folder.path() / "taken" / "inside");
+    for (const auto& target :
+         {folder.path() / "plain-file" / "drawing.dxf", folder.path() / "missing" / "drawing.dxf", folder.path() / "taken"}) {
+        try {
+            writeDxf(document, target);
+            ADD_FAILURE() << target << " was written";
+        } catch (const Fault& f) {
+            EXPECT_THAT(f.description(), ::testing::HasSubstr("Cannot write"));
+            EXPECT_THAT(f.description(), ::testing::HasSubstr(target.filename().string()));
+        }
+    }
+    EXPECT_THAT(folder.names(), ::testing::UnorderedElementsAre("plain-file", "taken"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "taken" / "inside"));
+}
+
+}  // namespace
+}  // namespace vantor::drawing

@@ -1,0 +1,59 @@
+"""Reads a DXF back with ezdxf and prints what it holds as JSON, for the round-trip test."""
+import json
+import sys
+
+import ezdxf
+
+
+def xy(p):
+    return [p[0], p[1]]
+
+
+def main(path):
+    doc = ezdxf.readfile(path)
+    auditor = doc.audit()
+    out = {
+        "version": doc.dxfversion,
+        "insunits": doc.header.get("$INSUNITS", 0),
+        "audit_errors": [str(e.message) for e in auditor.errors],
+        "linetypes": [lt.dxf.name for lt in doc.linetypes],
+        "font": doc.styles.get("Standard").dxf.font,
+        "entities": [],
+    }
+    for e in doc.modelspace():
+        kind = e.dxftype()
+        item = {"type": kind}
+        if kind == "LWPOLYLINE":
+            item["points"] = [xy(p) for p in e.get_points("xy")]
+        elif kind == "CIRCLE":
+            item["centre"] = xy(e.dxf.center)
+            item["radius"] = e.dxf.radius
+        elif kind == "TEXT":
+            item["text"] = e.dxf.text
+            item["insert"] = xy(e.dxf.insert)
+            item["height"] = e.dxf.height
+            item["rotation"] = e.dxf.rotation
+        elif kind == "LEADER":
+            item["vertices"] = [xy(v) for v in e.vertices]
+        elif kind == "DIMENSION":
+            item["dimtype"] = e.dimtype
+            item["flags"] = e.dxf.dimtype
+            item["defpoint"] = xy(e.dxf.defpoint)
+            item["text_midpoint"] = xy(e.dxf.text_midpoint)
+            item["measurement"] = e.get_measurement()
+            item["actual_measurement"] = e.dxf.get("actual_measurement", None)
+            item["dimdec"] = e.override().get("dimdec", None)
+            if e.dimtype == 1:
+                item["p1"] = xy(e.dxf.defpoint2)
+                item["p2"] = xy(e.dxf.defpoint3)
+            else:
+                item["far"] = xy(e.dxf.defpoint4)
+            block = e.get_geometry_block()
+            item["block"] = [] if block is None else [b.dxftype() for b in block]
+            item["block_texts"] = [] if block is None else [b.dxf.text for b in block if b.dxftype() == "TEXT"]
+        out["entities"].append(item)
+    json.dump(out, sys.stdout)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
