@@ -43,16 +43,16 @@ W* named(W* widget, const char* name) {
     return widget;
 }
 
-QLabel* caption(QWidget* parent, const QString& text, QRect twipsRect, Qt::Alignment align = Qt::AlignLeft) {
+// A fixed caption; `pixels` is left empty for a caption placed on a tab afterwards.
+QLabel* caption(QWidget* parent, const QString& text, QRect pixels, Qt::Alignment align = Qt::AlignLeft) {
     auto* l = new QLabel(text, parent);
     l->setAlignment(align | Qt::AlignVCenter);
-    l->setGeometry(twipsRect);
+    l->setGeometry(pixels);
     return l;
 }
 
 QLineEdit* textBox(QWidget* parent, const char* name, const QString& value) {
-    auto* box = named(new QLineEdit(value, parent), name);
-    return box;
+    return named(new QLineEdit(value, parent), name);
 }
 
 // An editable list that neither completes nor collects what is typed into it.
