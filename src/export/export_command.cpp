@@ -45,8 +45,13 @@ std::string workbookBaseName(CalendarDate date) {
 
 void exportStatement(AppContext& context, const QuantityStatement& statement, int fillIndex, SelectedPipe pipe) {
     const Workbook book = statementWorkbook(statement, fillIndex, pipe);
-    const fs::path dated =
-        context.settings.effectiveWorkbookFolder() / (workbookBaseName(context.clock->today()) + kExtension);
+    const fs::path folder = context.settings.effectiveWorkbookFolder();
+    // The documents folder is only a default and may not exist yet; a configured folder must.
+    if (context.settings.workbookFolder.empty()) {
+        std::error_code ignored;
+        fs::create_directories(folder, ignored);
+    }
+    const fs::path dated = folder / (workbookBaseName(context.clock->today()) + kExtension);
 
     const std::optional<fs::path> target = chooseTarget(context, dated);
     if (!target) return;

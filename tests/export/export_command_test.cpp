@@ -160,6 +160,19 @@ TEST_F(ExportCommand, AReadOnlyFolderIsReportedWithTheReason) {
     fs::permissions(locked, fs::perms::owner_all);
 }
 
+TEST_F(ExportCommand, WithoutASettingItSavesInTheDocumentsFolderMakingItWhenMissing) {
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", folder.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    t.context.settings.workbookFolder.clear();
+    run("1");
+    qputenv("HOME", home);
+    if (!config.isEmpty()) qputenv("XDG_CONFIG_HOME", config);
+    EXPECT_TRUE(fs::exists(root() / "Documents" / "Vantor 05-03-2024.xlsx"));
+    EXPECT_TRUE(t.messages.shown.empty());
+}
+
 TEST_F(ExportCommand, SaysWhereItSavedWhenNothingCanOpenIt) {
     t.launcher.succeed = false;
     run("1");
