@@ -333,10 +333,9 @@ TEST_F(FrmVantorTest, AnOverflowShowsOneMessageAndThePartialStatement) {
 TEST_F(FrmVantorTest, AnEmptyThicknessStopsBeforeAnyLabelChanges) {
     window();
     clickTab(1);
-    clickTab(0);
     box("txtThk3")->clear();
     box("txtWVNT")->setText("9");
-    click("cmdCal");  // not reachable by mouse from here, but the handler is the same
+    click("cmdCal");
     ASSERT_EQ(seams.messages.texts(), (std::vector<std::string>{"Type mismatch"}));
     expectStatement(kStartStatement);
     EXPECT_EQ(window().selectedPipe(), (SelectedPipe{900, 100}));
