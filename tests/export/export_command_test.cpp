@@ -154,10 +154,11 @@ TEST_F(ExportCommand, AReadOnlyFolderIsReportedWithTheReason) {
     }
     t.context.settings.workbookFolder = locked.string();
     run("1");
+    const bool empty = fs::is_empty(locked);
+    fs::permissions(locked, fs::perms::owner_all);  // so the folder can be cleaned up
+    EXPECT_TRUE(empty);
     ASSERT_EQ(t.messages.shown.size(), 1u);
     EXPECT_NE(t.messages.shown[0].text.find("Permission denied"), std::string::npos) << t.messages.shown[0].text;
-    EXPECT_TRUE(fs::is_empty(locked));
-    fs::permissions(locked, fs::perms::owner_all);
 }
 
 TEST_F(ExportCommand, WithoutASettingItSavesInTheDocumentsFolderMakingItWhenMissing) {
