@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "design/calculate.h"
+#include "python_reader.h"
+#include "schedule/csv_reader.h"
+#include "schedule/schedule_command.h"
+
+namespace vantor::schedule {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readBack;
+
+class ScheduleCommand : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+
+    fs::path path(const std::string& name) const { return fs::path(folder_.path().toStdString()) / name; }
+
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+
+    static std::string contents(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    ExitStatus run(const std::vector<std::string>& arguments) {
+        out_.str({});
+        err_.str({});
+        RunEnvironment environment{VANTOR_APP_DIR, false};
+        return runCommand(parseCommandLine(arguments), environment, out_, err_);
+    }
+
+    static std::vector<std::string> filesIn(const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    QTemporaryDir folder_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+const std::string kThreeAndABadOne =
+    "id,class,diameter,thickness,rows,slope,filling\n"
+    "start,NP3,900,100,1,3.0,Concrete\n"
+    "empty thickness,NP3,900,,1,3.0,Concrete\n"
+    "big,NP4,1800,150,3,3.0,Concrete\n"
+    "flat,NP3,900,100,1,0,Sp. Murum\n";
+
+TEST_F(ScheduleCommand, BadRowIsReportedAndTheOthersAreWritten) {
+    write("roads.csv", kThreeAndABadOne);
+    EXPECT_EQ(run({path("roads.csv").string(), path("out").string()}), ExitStatus::someRowsLeftOut);
+    EXPECT_NE(err_.str().find("roads.csv: line 3, column 4 (thickness): Type mismatch"), std::string::npos)
+        << err_.str();
+    EXPECT_EQ(filesIn(path("out")), (std::vector<std::string>{"schedule.xlsx", "statements.csv"}));
+
+    const CsvTable statements = readCsv(contents(path("out") / "statements.csv"));
+    ASSERT_EQ(statements.records.size(), 4u);
+    EXPECT_EQ(statements.records[1].fields[0], "start");
+    EXPECT_EQ(statements.records[2].fields[0], "big");
+    EXPECT_EQ(statements.records[3].fields[0], "flat");
+}
+
+TEST_F(ScheduleCommand, WorkbookReadsBackWithFormulasCachedValuesAndTotals) {
+    write("roads.csv", kThreeAndABadOne);
+    run({path("roads.csv").string(), path("out").string()});
+    const QJsonObject book = readBack("read_schedule.py", path("out") / "schedule.xlsx");
+    ASSERT_FALSE(book.isEmpty());
+    EXPECT_EQ(book["sheets"].toInt(), 1);
+    EXPECT_EQ(book["freeze"].toString(), "B3");
+    const QJsonObject cells = book["cells"].toObject();
+    const auto cell = [&](const char* ref) { return cells[ref].toObject(); };
+
+    EXPECT_EQ(cell("A2")["value"].toString(), "Id");
+    EXPECT_TRUE(cell("A2")["bold"].toBool());
+    EXPECT_TRUE(cell("V1")["bold"].toBool());
+    EXPECT_EQ(cell("V1")["value"].toString(), "Concrete");
+    EXPECT_EQ(cell("A3")["value"].toString(), "start");
+    EXPECT_FALSE(cell("A3")["bold"].toBool());
+    EXPECT_EQ(cell("C4")["value"].toInt(), 1800);
+
+    // Row 3 holds the start values: the Export workbook's quantities over the shown figures.
+    EXPECT_EQ(cell("Z3")["value"].toString(), "=V3*W3*X3*Y3");
+    EXPECT_NEAR(cell("Z3")["cached"].toDouble(), 2 * 4.4 * 0.783 * 2.3, 1e-9);
+    EXPECT_EQ(cell("AB3")["value"].toString(), "=G3*2*PI()*X3*0.55*0.55");
+    EXPECT_NEAR(cell("AB3")["cached"].toDouble(), 1 * 2 * M_PI * 0.783 * 0.55 * 0.55, 1e-9);
+    EXPECT_EQ(cell("AC3")["value"].toString(), "=Z3-AB3");
+    EXPECT_EQ(cell("AJ4")["value"].toString(), "=G4*PI()*AF4*1.05*1.05");
+    EXPECT_NEAR(cell("AJ4")["cached"].toDouble(), 3 * M_PI * 5.8 * 1.05 * 1.05, 1e-9);
+    EXPECT_EQ(cell("I3")["value"].toString(), "--");
+
+    // Totals on row 6 under the three culverts.
+    EXPECT_EQ(book["rows"].toInt(), 6);
+    EXPECT_EQ(cell("A6")["value"].toString(), "Total");
+    EXPECT_TRUE(cell("A6")["bold"].toBool());
+    EXPECT_EQ(cell("K6")["value"].toString(), "=SUM(K3:K5)");
+    EXPECT_NEAR(cell("K6")["cached"].toDouble(), 7.5 + 22.5 + 7.5, 1e-9);
+    for (const char* column : {"P", "U", "Z", "AB", "AC", "AH", "AJ", "AK"}) {
+        const std::string total = std::string(column) + "6";
+        EXPECT_EQ(cell(total.c_str())["value"].toString().toStdString(),
+                  "=SUM(" + std::string(column) + "3:" + column + "5)");
+        double sum = 0;
+        for (const char* row : {"3", "4", "5"}) sum += cell((std::string(column) + row).c_str())["cached"].toDouble();
+        EXPECT_NEAR(cell(total.c_str())["cached"].toDouble(), sum, 1e-9) << column;
+    }
+
+    const QJsonObject widths = book["widths"].toObject();
+    EXPECT_GT(widths["AA"].toDouble(), widths["B"].toDouble());  // working text is wider than a class
+}
+
+TEST_F(ScheduleCommand, AllRowsGoodExitsZero) {
+    write("roads.csv", "id\nA\nB\n");
+    EXPECT_EQ(run({path("roads.csv").string(), path("out").string()}), ExitStatus::allWritten);
+    EXPECT_NE(out_.str().find("2 culverts written"), std::string::npos);
+    EXPECT_TRUE(err_.str().empty()) << err_.str();
+}
+
+TEST_F(ScheduleCommand, UnreadableTablesWriteNothingAndKeepEarlierOutputs) {
+    fs::create_directory(path("out"));
+    write("out/statements.csv", "earlier");
+    write("unknown.csv", "id,colour\nA,red\n");
+    EXPECT_EQ(run({path("unknown.csv").string(), path("out").string()}), ExitStatus::failed);
+    EXPECT_NE(err_.str().find("unknown column \"colour\""), std::string::npos) << err_.str();
+    EXPECT_EQ(contents(path("out") / "statements.csv"), "earlier");
+    EXPECT_EQ(filesIn(path("out")), (std::vector<std::string>{"statements.csv"}));
+
+    EXPECT_EQ(run({path("missing.csv").string(), path("out2").string()}), ExitStatus::failed);
+    EXPECT_FALSE(fs::exists(path("out2")));
+}
+
+TEST_F(ScheduleCommand, ANewRunReplacesTheOutputsOfTheLastOne) {
+    fs::create_directory(path("out"));
+    write("out/statements.csv", "earlier");
+    write("roads.csv", "id\nA\n");
+    EXPECT_EQ(run({path("roads.csv").string(), path("out").string()}), ExitStatus::allWritten);
+    EXPECT_EQ(contents(path("out") / "statements.csv").substr(0, 9), "id,lblN1,");
+}
+
+TEST_F(ScheduleCommand, AnOutputFolderThatIsAFileFails) {
+    write("roads.csv", "id\nA\n");
+    write("taken", "a file");
+    EXPECT_EQ(run({path("roads.csv").string(), path("taken").string()}), ExitStatus::failed);
+    EXPECT_FALSE(err_.str().empty());
+}
+
+struct BadLine {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+class BadCommandLines : public ScheduleCommand, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(BadCommandLines, ExitTwoWithUsage) {
+    EXPECT_EQ(run(GetParam().arguments), ExitStatus::failed);
+    EXPECT_NE(err_.str().find("Usage:"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, BadCommandLines,
+                         ::testing::Values(BadLine{"Nothing", {}}, BadLine{"OneFile", {"a.csv"}},
+                                           BadLine{"ThreeFiles", {"a.csv", "out", "more"}},
+                                           BadLine{"UnknownOption", {"a.csv", "out", "--drawing"}},
+                                           BadLine{"TemplateWithoutFile", {"--template"}},
+                                           BadLine{"TemplateWithRun", {"--template", "t.csv", "a.csv"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScheduleCommand, HelpGoesToStandardOutput) {
+    EXPECT_EQ(run({"--help"}), ExitStatus::allWritten);
+    EXPECT_NE(out_.str().find("vantor-schedule CULVERTS.csv OUTDIR [--drawings]"), std::string::npos);
+}
+
+TEST_F(ScheduleCommand, TemplateRunsAsItIs) {
+    EXPECT_EQ(run({"--template", path("template.csv").string()}), ExitStatus::allWritten);
+    EXPECT_EQ(contents(path("template.csv")).substr(0, 15), "id,class,diamet");
+    EXPECT_EQ(run({path("template.csv").string(), path("out").string()}), ExitStatus::allWritten);
+}
+
+TEST_F(ScheduleCommand, DrawingsAreSavedPerCulvertAndReadBack) {
+    write("roads.csv", "id,class,diameter,thickness,rows\nC1,NP3,900,100,1\nC2,NP4,1800,150,3\n../escape,NP3,900,100,1\n");
+    EXPECT_EQ(run({path("roads.csv").string(), path("out").string(), "--drawings"}), ExitStatus::someRowsLeftOut);
+    EXPECT_EQ(filesIn(path("out")), (std::vector<std::string>{"C1.dxf", "C2.dxf", "schedule.xlsx", "statements.csv"}));
+    EXPECT_FALSE(fs::exists(path("escape.dxf")));
+    EXPECT_NE(err_.str().find("line 4, column 1 (id)"), std::string::npos) << err_.str();
+
+    const QJsonObject drawing = readBack("read_drawing.py", path("out") / "C2.dxf");
+    ASSERT_FALSE(drawing.isEmpty());
+    const QJsonObject counts = drawing["counts"].toObject();
+    EXPECT_EQ(counts["CIRCLE"].toInt(), 6);  // three pipes, inner and outer
+    EXPECT_GT(counts["LWPOLYLINE"].toInt(), 0);
+    EXPECT_GT(counts["DIMENSION"].toInt(), 0);
+    QStringList texts;
+    for (const QJsonValue text : drawing["texts"].toArray()) texts << text.toString();
+    EXPECT_TRUE(texts.contains("%%uType Design For 1800mm.%%c 3 Rows")) << texts.join(" | ").toStdString();
+    QStringList linetypes;
+    for (const QJsonValue name : drawing["linetypes"].toArray()) linetypes << name.toString();
+    EXPECT_TRUE(linetypes.contains("DASHED"));
+    EXPECT_TRUE(linetypes.contains("CENTER"));
+}
+
+}  // namespace
+}  // namespace vantor::schedule

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "design/calculate.h"
+#include "schedule/schedule.h"
+#include "schedule/statements_csv.h"
+
+namespace vantor::schedule {
+namespace {
+
+// What the main window shows after Calculate for the inputs it holds.
+QuantityStatement windowStatement(CulvertInputs inputs) {
+    SelectedPipe pipe;
+    QuantityStatement statement;
+    EXPECT_FALSE(calculate(inputs, pipe, statement));
+    return statement;
+}
+
+const ScheduledCulvert* culvertNamed(const Schedule& schedule, const std::string& id) {
+    for (const auto& c : schedule.culverts)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+TEST(Schedule, ThreeCulvertsMatchTheMainWindow) {
+    const Schedule schedule = runSchedule(
+        "id,class,diameter,thickness,rows,slope,filling\r\n"
+        "start,NP3,900,100,1,3.0,Concrete\r\n"
+        "big,NP4,1800,150,3,3.0,Concrete\r\n"
+        "flat,NP3,900,100,1,0,Sp. Murum\r\n");
+    ASSERT_FALSE(schedule.fatal);
+    EXPECT_TRUE(schedule.problems.empty());
+    ASSERT_EQ(schedule.culverts.size(), 3u);
+
+    // The same inputs typed into the main window.
+    const CulvertInputs start;
+    CulvertInputs big;
+    big.optNp3 = false;
+    big.optNp4 = true;
+    big.cboDia4 = "1800";
+    big.txtThk4 = "150";
+    big.updNoRows = "3";
+    CulvertInputs flat;
+    flat.cboSlope = "0";
+    flat.cboFill = "Sp. Murum";
+    flat.cboFillIndex = 0;
+
+    EXPECT_EQ(culvertNamed(schedule, "start")->statement, windowStatement(start));
+    EXPECT_EQ(culvertNamed(schedule, "big")->statement, windowStatement(big));
+    EXPECT_EQ(culvertNamed(schedule, "flat")->statement, windowStatement(flat));
+    EXPECT_EQ(culvertNamed(schedule, "big")->pipe, (SelectedPipe{1800, 150}));
+    EXPECT_EQ(culvertNamed(schedule, "flat")->inputs.cboFillIndex, 0);
+
+    // And statements.csv carries those texts, row for row, label for label.
+    const CsvTable written = readCsv(statementsCsv(schedule.culverts));
+    ASSERT_EQ(written.records.size(), 4u);
+    ASSERT_EQ(written.records[0].fields.size(), 32u);
+    for (std::size_t row = 1; row < 4; ++row) {
+        const ScheduledCulvert& culvert = schedule.culverts[row - 1];
+        EXPECT_EQ(written.records[row].fields[0], culvert.id);
+        for (std::size_t i = 0; i < 31; ++i) {
+            const auto& column = statementColumns()[i];
+            EXPECT_EQ(written.records[0].fields[i + 1], column.name);
+            EXPECT_EQ(written.records[row].fields[i + 1], culvert.statement.*column.member) << column.name;
+        }
+    }
+}
+
+TEST(Schedule, StatementColumnsRunFromLblN1ToLblS2ByKind) {
+    const auto& columns = statementColumns();
+    EXPECT_EQ(columns.front().name, "lblN1");
+    EXPECT_EQ(columns[5].name, "lblL1");
+    EXPECT_EQ(columns[20].name, "lblQ1");
+    EXPECT_EQ(columns[28].name, "lblQ9");
+    EXPECT_EQ(columns[29].name, "lblS1");
+    EXPECT_EQ(columns.back().name, "lblS2");
+}
+
+TEST(Schedule, MissingColumnsTakeTheStartValues) {
+    const Schedule onlyIds = runSchedule("id\nA\n");
+    ASSERT_EQ(onlyIds.culverts.size(), 1u);
+    EXPECT_EQ(onlyIds.culverts[0].statement, windowStatement(CulvertInputs{}));
+    EXPECT_EQ(onlyIds.culverts[0].statement.lblQ3, "15.848");
+
+    // NP2 without a thickness column keeps NP2's own start thickness, 55.
+    const Schedule np2 = runSchedule("id,class\nA,NP2\n");
+    ASSERT_EQ(np2.culverts.size(), 1u);
+    EXPECT_EQ(np2.culverts[0].pipe, (SelectedPipe{900, 55}));
+}
+
+TEST(Schedule, QuotedFieldsWithCommasReachTheirControls) {
+    const Schedule schedule = runSchedule("id,gap,width\n\"Ch 12+300, left\",\"0.30\",\"7.50\"\n");
+    ASSERT_EQ(schedule.culverts.size(), 1u);
+    EXPECT_EQ(schedule.culverts[0].id, "Ch 12+300, left");
+    EXPECT_EQ(schedule.culverts[0].statement, windowStatement(CulvertInputs{}));
+}
+
+TEST(Schedule, ColumnsMayComeInAnyOrderWithClassAfterDiameter) {
+    const Schedule schedule = runSchedule("thickness,diameter,id,class\n150,1800,A,NP4\n");
+    ASSERT_EQ(schedule.culverts.size(), 1u);
+    EXPECT_EQ(schedule.culverts[0].pipe, (SelectedPipe{1800, 150}));
+}
+
+TEST(Schedule, RowsBelowOneAreResetAsCalculateDoes) {
+    const Schedule schedule = runSchedule("id,rows\nA,-2\n");
+    ASSERT_EQ(schedule.culverts.size(), 1u);
+    EXPECT_EQ(schedule.culverts[0].inputs.updNoRows, "1");
+    EXPECT_EQ(schedule.culverts[0].statement.lblN1, "1");
+}
+
+struct BadRow {
+    const char* name;
+    std::string row;  // under the header id,class,diameter,thickness,filling,coping_at_rtl
+    std::size_t column;
+    std::string columnName;
+    std::string description;  // empty: any text
+};
+
+class BadRows : public ::testing::TestWithParam<BadRow> {};
+
+TEST_P(BadRows, AreReportedWithLineAndColumnAndTheOthersGoOn) {
+    const BadRow& c = GetParam();
+    const Schedule schedule = runSchedule("id,class,diameter,thickness,filling,coping_at_rtl\n"
+                                          "good1,NP3,900,100,Concrete,1\n" +
+                                          c.row +
+                                          "\n"
+                                          "good2,NP3,900,100,Concrete,1\n");
+    ASSERT_FALSE(schedule.fatal);
+    ASSERT_EQ(schedule.problems.size(), 1u);
+    const RowProblem& p = schedule.problems[0];
+    EXPECT_EQ(p.line, 3u);
+    EXPECT_EQ(p.column, c.column);
+    EXPECT_EQ(p.columnName, c.columnName);
+    if (!c.description.empty()) {
+        EXPECT_EQ(p.description, c.description);
+    }
+    ASSERT_EQ(schedule.culverts.size(), 2u);
+    EXPECT_EQ(schedule.culverts[0].id, "good1");
+    EXPECT_EQ(schedule.culverts[1].id, "good2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LeftOut, BadRows,
+    ::testing::Values(
+        BadRow{"EmptyThickness", "bad,NP3,900,,Concrete,1", 4, "thickness", "Type mismatch"},
+        BadRow{"DiameterNotANumber", "bad,NP3,9OO,100,Concrete,1", 3, "diameter", "Type mismatch"},
+        BadRow{"CopingLengthOverflows", "bad,NP3,12000,100,Concrete,1", 3, "diameter", "Overflow"},
+        BadRow{"ThicknessOutOfRange", "bad,NP3,900,40000,Concrete,1", 4, "thickness", "Overflow"},
+        BadRow{"SlashInId", "a/b,NP3,900,100,Concrete,1", 1, "id", ""},
+        BadRow{"BackslashInId", "a\\b,NP3,900,100,Concrete,1", 1, "id", ""},
+        BadRow{"DotDotId", "..,NP3,900,100,Concrete,1", 1, "id", ""},
+        BadRow{"ControlCharacterInId", "a\tb,NP3,900,100,Concrete,1", 1, "id", ""},
+        BadRow{"EmptyId", ",NP3,900,100,Concrete,1", 1, "id", ""},
+        BadRow{"RepeatedId", "good1,NP3,900,100,Concrete,1", 1, "id", ""},
+        BadRow{"UnknownClass", "bad,NP5,900,100,Concrete,1", 2, "class", ""},
+        BadRow{"UnknownFilling", "bad,NP3,900,100,Sand,1", 5, "filling", ""},
+        BadRow{"CopingNotOneOrZero", "bad,NP3,900,100,Concrete,yes", 6, "coping_at_rtl", ""},
+        BadRow{"TooFewFields", "bad,NP3,900", 4, "thickness", ""},
+        BadRow{"TooManyFields", "bad,NP3,900,100,Concrete,1,x", 7, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Schedule, ChoicesAcceptAnyCaseAndSurroundingBlanks) {
+    const Schedule schedule = runSchedule("id,class,filling,coping_at_rtl\nA, np4 ,sp. murum, 0\n");
+    ASSERT_EQ(schedule.culverts.size(), 1u);
+    const CulvertInputs& in = schedule.culverts[0].inputs;
+    EXPECT_TRUE(in.optNp4);
+    EXPECT_FALSE(in.optNp3);
+    EXPECT_EQ(in.cboFill, "Sp. Murum");
+    EXPECT_EQ(in.cboFillIndex, 0);
+    EXPECT_EQ(in.chkCop, 0);
+}
+
+struct FatalCase {
+    const char* name;
+    std::string text;
+    std::string mentions;
+};
+
+class FatalTables : public ::testing::TestWithParam<FatalCase> {};
+
+TEST_P(FatalTables, StopTheRunWithNothingScheduled) {
+    const Schedule schedule = runSchedule(GetParam().text);
+    ASSERT_TRUE(schedule.fatal);
+    EXPECT_NE(schedule.fatal->find(GetParam().mentions), std::string::npos) << *schedule.fatal;
+    EXPECT_TRUE(schedule.culverts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Header, FatalTables,
+    ::testing::Values(FatalCase{"UnknownColumn", "id,diameter,colour\nA,900,red\n", "\"colour\""},
+                      FatalCase{"RepeatedColumn", "id,gap,gap\nA,1,2\n", "\"gap\" appears twice"},
+                      FatalCase{"NoIdColumn", "class,diameter\nNP3,900\n", "\"id\""},
+                      FatalCase{"Empty", "", "no header"},
+                      FatalCase{"Malformed", "id\n\"A\n", "line 2, column 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Schedule, ProblemsReadAsFileLineAndColumn) {
+    EXPECT_EQ(describe({4, 3, "thickness", "Type mismatch"}, "roads.csv"),
+              "roads.csv: line 4, column 3 (thickness): Type mismatch");
+    EXPECT_EQ(describe({7, 0, "", "Overflow"}, "roads.csv"), "roads.csv: line 7: Overflow");
+}
+
+TEST(Schedule, TemplateHoldsEveryColumnAndRunsToTheStartStatement) {
+    const std::string text = templateCsv();
+    const CsvTable table = readCsv(text);
+    ASSERT_EQ(table.records.size(), 2u);
+    EXPECT_EQ(table.records[0].fields.size(), kColumnCount);
+    const Schedule schedule = runSchedule(text);
+    ASSERT_EQ(schedule.culverts.size(), 1u);
+    EXPECT_TRUE(schedule.problems.empty());
+    EXPECT_EQ(schedule.culverts[0].statement, windowStatement(CulvertInputs{}));
+    // Right-hand values too: the template row holds the window's own start values.
+    EXPECT_EQ(schedule.culverts[0].inputs.txtDBGL[1], "2");
+    EXPECT_EQ(schedule.culverts[0].inputs.txtHPcc[1], "0.5");
+}
+
+TEST(Schedule, ProgressCountsEveryRow) {
+    std::vector<std::pair<std::size_t, std::size_t>> calls;
+    runSchedule("id,thickness\nA,100\nB,\nC,100\n", [&](std::size_t done, std::size_t total) {
+        calls.emplace_back(done, total);
+    });
+    const std::vector<std::pair<std::size_t, std::size_t>> expected{{1, 3}, {2, 3}, {3, 3}};
+    EXPECT_EQ(calls, expected);
+}
+
+}  // namespace
+}  // namespace vantor::schedule
