@@ -25,12 +25,6 @@ bool isFile(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-template <class T>
-T& obj(const std::shared_ptr<T>& p) {
-    if (!p) throw cad::objectRequired();
-    return *p;
-}
-
 }  // namespace
 
 void DrawRun::texts() {

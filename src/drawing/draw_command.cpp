@@ -21,12 +21,6 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b) {
     return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-template <class T>
-T& obj(const std::shared_ptr<T>& p) {
-    if (!p) throw cad::objectRequired();
-    return *p;
-}
-
 }  // namespace
 
 double DegToRad(double degrees) { return checkedReal(degrees * 3.14159265358979 / 180); }
@@ -87,9 +81,9 @@ void DrawRun::openDocument() {
 void DrawRun::ensureLinetype(const std::string& name) {
     bool found = false;
     step([&] {
-        auto& linetypes = obj(obj(session_.AcadDoc).Linetypes());
-        for (std::size_t i = 0, n = linetypes.Count(); i < n; ++i) {
-            if (equalsIgnoringCase(obj(linetypes.Item(i)).Name(), name)) {
+        const auto linetypes = obj(session_.AcadDoc).Linetypes();
+        for (std::size_t i = 0, n = obj(linetypes).Count(); i < n; ++i) {
+            if (equalsIgnoringCase(obj(linetypes->Item(i)).Name(), name)) {
                 found = true;
                 break;
             }

@@ -10,11 +10,19 @@
 
 #include "design/culvert_inputs.h"
 #include "drawing/cad/cad_application.h"
+#include "drawing/cad/cad_faults.h"
 #include "drawing/draw_command.h"
 #include "drawing/step_runner.h"
 #include "seams/app_context.h"
 
 namespace vantor {
+
+// A call on a reference that holds nothing fails as the automation client would.
+template <class T>
+T& obj(const std::shared_ptr<T>& p) {
+    if (!p) throw cad::objectRequired();
+    return *p;
+}
 
 class DrawRun {
 public:
