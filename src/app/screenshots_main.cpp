@@ -13,6 +13,11 @@
 
 #include "design/window/frm_vantor.h"
 #include "seams/app_context.h"
+#include "shell/frm_about.h"
+#include "shell/frm_login.h"
+#include "shell/frm_pwd.h"
+#include "shell/frm_splash.h"
+#include "shell/frm_start.h"
 #include "waterway/frm_cal.h"
 
 namespace {
@@ -57,6 +62,11 @@ std::vector<Shot> shots() {
         {"frmVantor-design.png", [](AppContext& c) { return mainWindowOnTab(c, 0); }},
         {"frmVantor-quantity.png", [](AppContext& c) { return mainWindowOnTab(c, 1); }},
         {"frmCal.png", [](AppContext& c) -> std::unique_ptr<QWidget> { auto w = std::make_unique<frmCal>(c); w->cboUnit->setCurrentIndex(1); w->txtCatchment->setText("1"); return w; }},
+        {"frmSplash.png", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<frmSplash>(c, nullptr); }},
+        {"frmStart.png", [](AppContext& c) -> std::unique_ptr<QWidget> { auto w = std::make_unique<frmStart>(c, nullptr); w->tim_Timer(); return w; }},
+        {"frmLogin.png", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<frmLogin>(c, nullptr); }},
+        {"frmPwd.png", [](AppContext& c) -> std::unique_ptr<QWidget> { auto w = std::make_unique<frmPwd>(c, nullptr); w->cmdok_Click(); return w; }},
+        {"frmAbout.png", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<frmAbout>(c, nullptr); }},
     };
 }
 

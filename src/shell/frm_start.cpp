@@ -82,7 +82,7 @@ frmStart::frmStart(AppContext& context, std::function<void()> next)
     setTextColour(lbl[0], kLightRed);
 
     lbl2 = named(new QLabel("Click \"OK\" to Proceed --=>>", this), "lbl2");
-    lbl2->setFont(sansFont(10, true));
+    lbl2->setFont(sansFont(9, true));
     setTextColour(lbl2, Qt::white);
     lbl2->hide();
 

@@ -9,3 +9,7 @@ add_library(vantor_shell STATIC
   mdl_vantor.cpp
   shell.qrc)
 target_link_libraries(vantor_shell PUBLIC vantor_shell_store Qt6::Widgets Qt6::Svg)
+
+if(TARGET vantor-screenshots)
+  target_link_libraries(vantor-screenshots PRIVATE vantor_shell)
+endif()
