@@ -47,7 +47,7 @@ using Db = std::unique_ptr<sqlite3, DbCloser>;
 
 Db openKeyed(const fs::path& file, const std::string& key, int flags) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(file.string().c_str(), &raw, flags, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) fail(db.get(), "The password store cannot be opened");
     sqlite3_extended_result_codes(db.get(), 1);
@@ -94,10 +94,13 @@ void PasswordStore::create(const fs::path& file, const std::string& key) {
     const fs::path partial = fs::path(file).concat(".new");
     std::error_code ec;
     fs::remove(partial, ec);
-    {
+    try {
         Db db = openKeyed(partial, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         execute(db.get(), "CREATE TABLE Pwd (pwd TEXT)", "The password store cannot be created");
         if (sqlite3_close(db.release()) != SQLITE_OK) throw Fault(SQLITE_ERROR, "The password store cannot be created");
+    } catch (...) {
+        fs::remove(partial, ec);
+        throw;
     }
     // The store appears under its name only when complete.
     fs::rename(partial, file, ec);

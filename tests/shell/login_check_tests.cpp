@@ -25,6 +25,7 @@ struct LoginCase {
     std::vector<std::optional<std::string>> records;
     std::string typed;
     bool accepted;
+    bool hashed = false;  // the first record is kept as the hash of its text
 };
 
 const LoginCase kLoginCases[] = {
@@ -36,16 +37,18 @@ const LoginCase kLoginCases[] = {
     {"CaseCounts", {"Culvert7"}, "culvert7", false},
     {"NullIsTheEmptyPassword", {std::nullopt}, "", true},
     {"OnlyTheFirstRecordCounts", {"first", "second"}, "second", false},
-    {"HashedPasswordMatches", {hashPassword("Culvert7")}, "Culvert7", true},
-    {"HashedPasswordCaseCounts", {hashPassword("Culvert7")}, "CULVERT7", false},
-    {"HashedPasswordTypedBlankDoesNotMatch", {hashPassword("Culvert7")}, "Culvert7 ", false},
-    {"TheHashItselfIsNoPassword", {hashPassword("Culvert7")}, "", false},
+    {"HashedPasswordMatches", {"Culvert7"}, "Culvert7", true, true},
+    {"HashedPasswordCaseCounts", {"Culvert7"}, "CULVERT7", false, true},
+    {"HashedPasswordTypedBlankDoesNotMatch", {"Culvert7"}, "Culvert7 ", false, true},
+    {"TheEmptyTextIsNotAHashedPassword", {"Culvert7"}, "", false, true},
 };
 
 class LoginCases : public LoginCheckTest, public ::testing::WithParamInterface<LoginCase> {};
 
 TEST_P(LoginCases, ComparesTypedTextWithTheStoredPassword) {
-    folder.createWith(GetParam().records);
+    auto records = GetParam().records;
+    if (GetParam().hashed) records[0] = hashPassword(*records[0]);
+    folder.createWith(records);
     ASSERT_TRUE(load());
     EXPECT_TRUE(check.storeRead());
     EXPECT_EQ(check.accepts(GetParam().typed), GetParam().accepted);

@@ -38,12 +38,15 @@ TEST_F(StartChain, SplashWelcomeLoginMainEachClosingBeforeTheNext) {
     EXPECT_TRUE(splash->tim->isActive());
     EXPECT_EQ(splash->tim->interval(), 2500);
 
-    splash->tim_Timer();
+    // The timers' own signals, as the event loop would deliver them.
+    QMetaObject::invokeMethod(splash->tim, "timeout");
     settle();
     EXPECT_EQ(visibleWindows(), QStringList{"frmStart"});
     auto* welcome = openWindow<frmStart>("frmStart");
     ASSERT_TRUE(welcome);
-    welcome->tim_Timer();
+    QMetaObject::invokeMethod(welcome->Timer1, "timeout");
+    EXPECT_EQ(welcome->promptLeftTwips(), 6265);
+    QMetaObject::invokeMethod(welcome->tim, "timeout");
     QTest::mouseClick(welcome->cmdOK, Qt::LeftButton);
     settle();
     EXPECT_EQ(visibleWindows(), QStringList{"frmLogin"});
