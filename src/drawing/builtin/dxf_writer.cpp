@@ -2,7 +2,10 @@
 
 #include <dxflib/dl_dxf.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <numbers>
@@ -24,6 +27,69 @@ const DL_Attributes& byLayer() {
     static const DL_Attributes attributes("0", 256, -1, -1, "BYLAYER");
     return attributes;
 }
+
+// dxflib's writer flushes its file after every real number and hides write errors; this one
+// keeps dxflib's format but collects the text in memory (the file name it is given is never
+// opened for writing), so the file is written in one go and its errors are seen.
+class BufferedWriter : public DL_WriterA {
+public:
+    BufferedWriter() : DL_WriterA("", DL_Codes::AC1015) {
+        text_.reserve(1 << 20);
+    }
+
+    void dxfReal(int gc, double value) const override {
+        // The shortest digits that read back as the same double, never an exponent.
+        char digits[400];
+        auto [end, ec] = std::to_chars(digits, digits + sizeof digits - 2, value, std::chars_format::fixed);
+        if (ec != std::errc{}) end = digits + std::snprintf(digits, sizeof digits, "%.16f", value);
+        if (std::find(digits, end, '.') == end) {
+            *end++ = '.';
+            *end++ = '0';
+        }
+        code(gc);
+        text_.append(digits, end);
+        text_ += '\n';
+    }
+    void dxfInt(int gc, int value) const override {
+        char digits[16];
+        char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        code(gc);
+        text_.append(digits, end);
+        text_ += '\n';
+    }
+    void dxfHex(int gc, int value) const override {
+        char digits[16];
+        char* end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned>(value), 16).ptr;
+        std::transform(digits, end, digits, [](char c) { return c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c; });
+        code(gc);
+        text_.append(digits, end);
+        text_ += '\n';
+    }
+    void dxfString(int gc, const char* value) const override {
+        code(gc);
+        if (value) text_ += value;
+        text_ += '\n';
+    }
+    void dxfString(int gc, const std::string& value) const override {
+        code(gc);
+        text_ += value;
+        text_ += '\n';
+    }
+
+    std::string take() { return std::move(text_); }
+
+private:
+    // The group code right-aligned in three columns, as dxflib writes it.
+    void code(int gc) const {
+        char line[16] = {' ', ' ', ' '};
+        char* start = line;
+        if (gc >= 0 && gc < 100) start = line + (gc < 10 ? 2 : 1);
+        char* end = std::to_chars(start, line + sizeof line - 1, gc).ptr;
+        *end++ = '\n';
+        text_.append(line, end);
+    }
+    mutable std::string text_;
+};
 
 std::string blockName(std::size_t dimensionNumber) { return "*D" + std::to_string(dimensionNumber); }
 
@@ -294,40 +360,32 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
     throw Fault(fault::kPermissionDenied, "Cannot create a temporary file beside " + target.string());
 }
 
-// dxflib does not report write errors, so the finished file must end with the EOF marker.
-bool endsWithEof(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const auto size = static_cast<std::streamoff>(in.tellg());
-    const std::streamoff tail = std::min<std::streamoff>(size, 16);
-    in.seekg(size - tail);
-    std::string end(static_cast<std::size_t>(tail), '\0');
-    in.read(end.data(), tail);
-    return end.find("EOF") != std::string::npos;
-}
-
 }  // namespace
 
+std::string dxfText(const DrawingDocument& document) {
+    BufferedWriter out;
+    Writer(document, out).write();
+    return out.take();
+}
+
 void writeDxf(const DrawingDocument& document, const std::filesystem::path& path) {
+    const std::string text = dxfText(document);
     const auto temporary = temporaryBeside(path);
+    std::error_code ignored;
+    auto fail = [&](const std::string& reason) {
+        std::filesystem::remove(temporary, ignored);
+        throw Fault(fault::kPermissionDenied, "Cannot write " + path.string() + ": " + reason);
+    };
     {
-        DL_Dxf dxf;
-        std::unique_ptr<DL_WriterA> out(dxf.out(temporary.string().c_str(), DL_Codes::AC1015));
-        if (!out) throw Fault(fault::kPermissionDenied, "Cannot write " + path.string() + ": the folder is not writable");
-        Writer(document, *out).write();
-        out->close();
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file) fail("the folder is not writable");
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        file.close();
+        if (!file) fail("the file could not be completed");
     }
     std::error_code ec;
-    if (!endsWithEof(temporary)) {
-        std::filesystem::remove(temporary, ec);
-        throw Fault(fault::kPermissionDenied, "Cannot write " + path.string() + ": the file could not be completed");
-    }
     std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw Fault(fault::kPermissionDenied, "Cannot write " + path.string() + ": " + ec.message());
-    }
+    if (ec) fail(ec.message());
 }
 
 }  // namespace vantor::drawing

@@ -2,10 +2,14 @@
 // Writes a drawing as DXF (AC1015, units metres) through dxflib.
 
 #include <filesystem>
+#include <string>
 
 #include "drawing/builtin/drawing_document.h"
 
 namespace vantor::drawing {
+
+// The DXF file's text.
+std::string dxfText(const DrawingDocument& document);
 
 // Writes to a temporary file beside `path` and renames it into place, so a failure leaves
 // no half-written file. Throws vantor::Fault with a readable description on failure.
