@@ -1,6 +1,6 @@
 // Draws the culvert into the built-in drawing window and saves what the user sees:
 //   render_drawing OUT_FOLDER [start|np4-1800-3]
-// writes window.png, drawing.pdf, drawing.svg, drawing.png and drawing.dxf there.
+// writes window.png, window-zoomed.png, drawing.pdf, drawing.svg, drawing.png and drawing.dxf there.
 #include <QApplication>
 
 #include <filesystem>
@@ -53,6 +53,10 @@ int main(int argc, char** argv) {
             app.processEvents();
             window->view()->zoomExtents();
             window->grab().save(QString::fromStdString((out / "window.png").string()));
+            // Closer in, as the user reads the figures: three times round the end view.
+            auto* view = window->view();
+            view->zoomAt(view->toWidget(QPointF(document->entities().empty() ? 0.0 : 20.0, 11.0)), 3.0);
+            window->grab().save(QString::fromStdString((out / "window-zoomed.png").string()));
         }
     }
     vantor::drawing::exportPdf(*document, out / "drawing.pdf");
