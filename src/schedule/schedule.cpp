@@ -1,10 +1,12 @@
 #include "schedule/schedule.h"
 
 #include <algorithm>
+#include <mutex>
 #include <unordered_set>
 
 #include "design/calculate.h"
 #include "schedule/culvert_id.h"
+#include "schedule/parallel_for.h"
 
 namespace vantor::schedule {
 
@@ -130,23 +132,32 @@ Schedule runSchedule(std::string_view csvText, const Progress& progress) {
         return schedule;
     }
 
+    // Rows are independent until the ids are compared, so they are calculated on all cores.
     const std::size_t total = table.records.size() - 1;
-    schedule.culverts.reserve(total);
-    std::unordered_set<std::string> ids;
-    ScheduledCulvert culvert;
-    for (std::size_t i = 1; i <= total; ++i) {
-        const CsvRecord& record = table.records[i];
-        std::optional<RowProblem> problem = scheduleRow(header.columns, record, culvert);
-        if (!problem && !ids.insert(culvert.id).second) {
-            const auto idAt = static_cast<std::size_t>(
-                std::find(header.columns.begin(), header.columns.end(), Column::id) - header.columns.begin());
-            problem = RowProblem{record.line, idAt + 1, "id", "the id \"" + culvert.id + "\" is used by an earlier row"};
+    std::vector<ScheduledCulvert> culverts(total);
+    std::vector<std::optional<RowProblem>> problems(total);
+    std::size_t done = 0;
+    std::mutex progressMutex;
+    parallelFor(total, [&](std::size_t i) {
+        problems[i] = scheduleRow(header.columns, table.records[i + 1], culverts[i]);
+        if (progress) {
+            const std::lock_guard lock(progressMutex);
+            progress(++done, total);
         }
-        if (problem)
-            schedule.problems.push_back(std::move(*problem));
+    });
+
+    const auto idAt = static_cast<std::size_t>(
+        std::find(header.columns.begin(), header.columns.end(), Column::id) - header.columns.begin());
+    std::unordered_set<std::string> ids;
+    schedule.culverts.reserve(total);
+    for (std::size_t i = 0; i < total; ++i) {
+        if (!problems[i] && !ids.insert(culverts[i].id).second)
+            problems[i] = RowProblem{culverts[i].line, idAt + 1, "id",
+                                     "the id \"" + culverts[i].id + "\" is used by an earlier row"};
+        if (problems[i])
+            schedule.problems.push_back(std::move(*problems[i]));
         else
-            schedule.culverts.push_back(culvert);
-        if (progress) progress(i, total);
+            schedule.culverts.push_back(std::move(culverts[i]));
     }
     return schedule;
 }

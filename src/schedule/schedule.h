@@ -50,9 +50,12 @@ Header readHeader(const CsvRecord& record);
 std::optional<RowProblem> scheduleRow(const std::vector<Column>& header, const CsvRecord& record,
                                       ScheduledCulvert& culvert);
 
+// Called once a row is done, from whichever thread did it but never two at once, with the
+// count of rows done so far.
 using Progress = std::function<void(std::size_t done, std::size_t total)>;
 
-// The whole table; a repeated id is a problem of its later row.
+// The whole table, its rows calculated on all cores; a repeated id is a problem of its later
+// row.
 Schedule runSchedule(std::string_view csvText, const Progress& progress = {});
 
 // `message` for standard error: "FILE: line 4, column 3 (thickness): Type mismatch".

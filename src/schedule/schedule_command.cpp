@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <ostream>
 #include <sstream>
@@ -64,8 +65,14 @@ void writeOutputs(const Schedule& schedule, const CommandLine& command, const Ru
         progress.finish();
     }
 
-    writeTextFile(outputs.stage("statements.csv"), statementsCsv(schedule.culverts));
-    writeScheduleXlsx(scheduleSheet(schedule.culverts), outputs.stage("schedule.xlsx"));
+    // The two files do not depend on each other: statements.csv is written while the
+    // workbook, much the slower, is being built.
+    const std::filesystem::path statementsPath = outputs.stage("statements.csv");
+    const std::filesystem::path workbookPath = outputs.stage("schedule.xlsx");
+    auto statements = std::async(std::launch::async,
+                                 [&] { writeTextFile(statementsPath, statementsCsv(schedule.culverts)); });
+    writeScheduleXlsx(scheduleSheet(schedule.culverts), workbookPath);
+    statements.get();
     outputs.commit();
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
+#include <charconv>
 #include <optional>
 #include <stdexcept>
 
@@ -11,6 +11,7 @@
 #include "export/cell_entry.h"
 #include "export/statement_workbook.h"
 #include "schedule/culvert_columns.h"
+#include "schedule/parallel_for.h"
 
 namespace vantor::schedule {
 
@@ -74,9 +75,15 @@ bool isQuantityColumn(std::size_t column) {
 
 Cell textCell(std::string_view text) { return enterCell({}, text); }
 
-// About as wide as the spreadsheet shows the value in the General format.
-std::size_t shownWidth(const Cell& cell) {
+// The General format shows at most about eleven characters of a number.
+std::size_t numberWidth(double value) {
     std::array<char, 32> buffer{};
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    return std::min<std::size_t>(static_cast<std::size_t>(end - buffer.data()), 11);
+}
+
+// About as wide as the spreadsheet shows the value.
+std::size_t shownWidth(const Cell& cell) {
     switch (cell.kind) {
         case CellKind::Empty: return 0;
         case CellKind::Text: {
@@ -84,11 +91,8 @@ std::size_t shownWidth(const Cell& cell) {
             return static_cast<std::size_t>(std::ranges::count_if(
                 cell.text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
         }
-        case CellKind::Number:
-            return static_cast<std::size_t>(std::snprintf(buffer.data(), buffer.size(), "%.10g", cell.number));
-        case CellKind::Formula:
-            if (cell.cached.error) return cell.cached.error->size();
-            return static_cast<std::size_t>(std::snprintf(buffer.data(), buffer.size(), "%.10g", cell.cached.number));
+        case CellKind::Number: return numberWidth(cell.number);
+        case CellKind::Formula: return cell.cached.error ? cell.cached.error->size() : numberWidth(cell.cached.number);
     }
     return 0;
 }
@@ -146,6 +150,21 @@ std::vector<SheetCell> culvertRow(const ScheduledCulvert& culvert, std::size_t s
 
 std::vector<SheetCell> totalsRow(const std::vector<std::vector<SheetCell>>& rows, std::size_t firstRow,
                                  std::size_t lastRow) {
+    std::vector<FormulaResult> sums(kSheetColumns);
+    for (std::size_t r = firstRow; r <= lastRow; ++r) {
+        for (const SheetCell& cell : rows[r - 1]) {
+            FormulaResult& sum = sums[cell.column];
+            // SUM skips text and blanks; the first error in the range is the result.
+            if (sum.error) continue;
+            if (cell.cell.kind == CellKind::Number) sum.number += cell.cell.number;
+            if (cell.cell.kind == CellKind::Formula) {
+                if (cell.cell.cached.error)
+                    sum = cell.cell.cached;
+                else
+                    sum.number += cell.cell.cached.number;
+            }
+        }
+    }
     std::vector<SheetCell> totals;
     totals.push_back({0, textCell("Total")});
     for (std::size_t column = kFirstItemColumn; column < kSheetColumns; ++column) {
@@ -154,19 +173,7 @@ std::vector<SheetCell> totalsRow(const std::vector<std::vector<SheetCell>>& rows
         sum.kind = CellKind::Formula;
         const std::string letters = columnLetters(column);
         sum.text = "=SUM(" + letters + std::to_string(firstRow) + ":" + letters + std::to_string(lastRow) + ")";
-        // SUM skips text and blanks; the first error in the range is the result.
-        for (std::size_t r = firstRow; r <= lastRow && !sum.cached.error; ++r) {
-            for (const SheetCell& cell : rows[r - 1]) {
-                if (cell.column != column) continue;
-                if (cell.cell.kind == CellKind::Number) sum.cached.number += cell.cell.number;
-                if (cell.cell.kind == CellKind::Formula) {
-                    if (cell.cell.cached.error)
-                        sum.cached = cell.cell.cached;
-                    else
-                        sum.cached.number += cell.cell.cached.number;
-                }
-            }
-        }
+        sum.cached = sums[column];
         totals.push_back({column, std::move(sum)});
     }
     return totals;
@@ -219,7 +226,9 @@ ScheduleSheet scheduleSheet(const std::vector<ScheduledCulvert>& culverts) {
     sheet.rows.reserve(culverts.size() + 3);
     sheet.rows.push_back(headingRow(true));
     sheet.rows.push_back(headingRow(false));
-    for (const ScheduledCulvert& culvert : culverts) sheet.rows.push_back(culvertRow(culvert, sheet.rows.size() + 1));
+    const std::size_t first = sheet.rows.size();
+    sheet.rows.resize(first + culverts.size());
+    parallelFor(culverts.size(), [&](std::size_t i) { sheet.rows[first + i] = culvertRow(culverts[i], first + i + 1); });
     if (!culverts.empty()) {
         sheet.rows.push_back(totalsRow(sheet.rows, sheet.headingRows + 1, sheet.rows.size()));
         sheet.boldLastRow = true;

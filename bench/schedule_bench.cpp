@@ -1,0 +1,59 @@
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "schedule/schedule_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vantor::schedule::parseCommandLine;
+using vantor::schedule::runCommand;
+
+// A project's table: the three pipe classes, several diameters, row counts and slopes.
+std::string projectTable(int culverts) {
+    static const char* const kClasses[] = {"NP2,900,55", "NP3,1200,120", "NP4,1800,150"};
+    static const char* const kSlopes[] = {"3.0", "1.5", "0.0"};
+    std::string text = "id,class,diameter,thickness,rows,width,slope,filling,depth_left,height_left\n";
+    for (int i = 0; i < culverts; ++i) {
+        text += "Ch " + std::to_string(1000 + 25 * i) + "," + kClasses[i % 3] + "," + std::to_string(1 + i % 4) + "," +
+                std::to_string(6 + i % 7) + ".50," + kSlopes[i % 3] + "," + (i % 2 ? "Concrete" : "Sp. Murum") +
+                ",0.75,0.60\n";
+    }
+    return text;
+}
+
+void runSchedule(benchmark::State& state, bool drawings) {
+    const int culverts = static_cast<int>(state.range(0));
+    QTemporaryDir folder;
+    const fs::path root = folder.path().toStdString();
+    {
+        std::ofstream(root / "project.csv", std::ios::binary) << projectTable(culverts);
+    }
+    std::vector<std::string> arguments{(root / "project.csv").string(), (root / "out").string()};
+    if (drawings) arguments.push_back("--drawings");
+    const auto command = parseCommandLine(arguments);
+    const vantor::schedule::RunEnvironment environment{VANTOR_APP_DIR, false};
+
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        if (runCommand(command, environment, out, err) != vantor::schedule::ExitStatus::allWritten)
+            state.SkipWithError(err.str().c_str());
+    }
+    state.counters["per_culvert"] =
+        benchmark::Counter(culverts, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The whole run without drawings: read, Calculate, statements.csv and schedule.xlsx.
+void BM_Schedule(benchmark::State& state) { runSchedule(state, false); }
+BENCHMARK(BM_Schedule)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// With a DXF drawing of every culvert.
+void BM_ScheduleWithDrawings(benchmark::State& state) { runSchedule(state, true); }
+BENCHMARK(BM_ScheduleWithDrawings)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
