@@ -10,6 +10,7 @@
 #include "design/main_commands.h"
 #include "design/window/frm_vantor.h"
 #include "drawing/builtin/builtin_cad.h"
+#include "drawing/builtin/drawing_window.h"
 #include "drawing/draw_command.h"
 #include "export/export_command.h"
 #include "seams/app_context.h"
@@ -28,9 +29,10 @@ int main(int argc, char** argv) {
     vantor::SystemClock clock;
     vantor::QtFileDialogs fileDialogs;
     vantor::EventLoopEnd programEnd;
-    vantor::drawing::BuiltinConnector cad(appFolder / "support");
 
     vantor::AppContext context;
+    // Each drawing the Draw command starts gets a window of its own.
+    vantor::drawing::BuiltinConnector cad(appFolder / "support", vantor::drawing::drawingWindows(context));
     context.settings = vantor::Settings::load(appFolder);
     context.messages = &messages;
     context.launcher = &launcher;
