@@ -63,6 +63,7 @@ Scan scanNumber(std::string_view text, bool blanksInside) {
             ++i;
         } else if (c == '.' && !seenPoint) {
             seenPoint = true;
+            if (!s.hasDigits) s.canonical += '0';  // from_chars wants a digit before the point
             s.canonical += '.';
             ++i;
         } else if (blanksInside && isBlank(c)) {
@@ -94,8 +95,6 @@ Scan scanNumber(std::string_view text, bool blanksInside) {
         }
     }
     s.end = i;
-    if (!s.canonical.empty() && s.canonical.front() == '.') s.canonical.insert(0, "0");
-    if (s.canonical.starts_with("-.")) s.canonical.insert(1, "0");
     return s;
 }
 
