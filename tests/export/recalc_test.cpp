@@ -165,10 +165,11 @@ TEST_F(Recalculation, BeforeAnyCalculateEveryQuantityIsZero) {
 
 // The two profiles really differ: a wrong cached value survives only without recalculation.
 TEST_F(Recalculation, ProfilesForceOrSkipRecalculation) {
+    CulvertInputs inputs;
+    SelectedPipe pipe;
     QuantityStatement statement;
-    statement.lblN1 = "1";
-    statement.lblL1 = "7.500";
-    Workbook book = statementWorkbook(statement, 1, SelectedPipe{});
+    ASSERT_EQ(calculate(inputs, pipe, statement), std::nullopt);
+    Workbook book = statementWorkbook(statement, 1, pipe);
     for (Cell& cell : book.cells)
         if (cell.ref == "G5") cell.cached.number = 99.0;
     EXPECT_EQ(number(convert(book, Recalc::Always, "probe"), "G5"), 7.5);
