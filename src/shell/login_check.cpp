@@ -4,6 +4,13 @@
 
 namespace vantor::shell {
 
+std::optional<StoredPassword> loginPasswordFrom(const std::optional<Field>& field, MessageSink& messages) {
+    if (!field) return StoredPassword{};
+    const FieldValue value = NullSafeFieldValue(*field, messages);
+    if (field->failure && field->failure->number != kNoCurrentRecord) return std::nullopt;
+    return StoredPassword::fromStoreText(fieldText(value));
+}
+
 bool LoginCheck::load(AppContext& context) {
     const auto file = context.settings.storePath();
     if (!storeFoundForLogin(file)) {
@@ -15,12 +22,11 @@ bool LoginCheck::load(AppContext& context) {
     try {
         auto store = PasswordStore::open(file, context.settings.databasePassword, StoreAccess::ReadOnly);
         const auto field = store.firstRecordPassword();
-        stored_ = field ? StoredPassword::fromStoreText(fieldText(NullSafeFieldValue(*field, *context.messages)))
-                        : StoredPassword{};
         store.close();
+        stored_ = loginPasswordFrom(field, *context.messages);
     } catch (const Fault& f) {
         // Said once here: otherwise an unreadable store would only look like a wrong password.
-        if (!stored_) context.messages->inform(std::string(kLoginStoreUnreadable) + "\n" + f.description());
+        context.messages->inform(std::string(kLoginStoreUnreadable) + "\n" + f.description());
     }
     return true;
 }

@@ -6,12 +6,18 @@
 #include <string_view>
 
 #include "seams/app_context.h"
+#include "shell/field_value.h"
 #include "shell/stored_password.h"
 
 namespace vantor::shell {
 
 inline constexpr const char* kLoginStoreMissing = "Reinstall Program or Contact HALVEN. (0100)5550123, 09000555111";
 inline constexpr const char* kLoginStoreUnreadable = "The password store cannot be read, so no password can be accepted.";
+
+// The stored password as the login reads it from the first record's field (none: an empty
+// table). A field that cannot be read is reported by the null-safe reader and leaves no
+// password at all, so nothing is accepted.
+std::optional<StoredPassword> loginPasswordFrom(const std::optional<Field>& field, MessageSink& messages);
 
 class LoginCheck {
 public:

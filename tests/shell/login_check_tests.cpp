@@ -98,5 +98,22 @@ TEST_F(LoginCheckTest, TheStoreIsClosedOnceLoaded) {
     EXPECT_TRUE(check.accepts("Culvert7"));  // what was read at load stays
 }
 
+TEST(LoginPasswordFrom, AFieldThatCannotBeReadLeavesNoPassword) {
+    testing::RecordingMessageSink messages;
+    const Field broken{"pwd", FieldType::Text, std::monostate{}, Failure{7, "Out of memory"}};
+    EXPECT_EQ(loginPasswordFrom(broken, messages), std::nullopt);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"7 <-> Out of memory"});
+
+    const Field noRecord{"pwd", FieldType::Text, std::monostate{}, Failure{kNoCurrentRecord, "No current record."}};
+    const auto none = loginPasswordFrom(noRecord, messages);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->accepts(""));
+    EXPECT_EQ(messages.shown.size(), 1u);
+
+    const auto empty = loginPasswordFrom(std::nullopt, messages);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->accepts(""));
+}
+
 }  // namespace
 }  // namespace vantor::shell
