@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "seams/fault.h"
 #include "shell/frm_login.h"
 #include "shell/password_hash.h"
 #include "window_fixture.h"
@@ -97,6 +98,21 @@ TEST_F(LoginWindow, AnUnreadableStoreIsReportedAtLoadAndAcceptsNothing) {
     EXPECT_EQ(mainWindowShown, 0);
     EXPECT_EQ(t.messages.texts(),
               (std::vector<std::string>{t.messages.shown[0].text, frmLogin::kInvalidPassword, frmLogin::kInvalidPassword}));
+}
+
+TEST_F(LoginWindow, AFailureAfterTheMatchIsReportedUnlessItIsPermissionDenied) {
+    folder.createEmpty();
+    for (int number : {fault::kPermissionDenied, fault::kFileNotFound}) {
+        t.messages.shown.clear();
+        auto* w = frmLogin::open(t.context, [number] { throw Fault(number, "Failure " + std::to_string(number)); });
+        ASSERT_TRUE(w);
+        w->cmdOK_Click();
+        if (number == fault::kPermissionDenied)
+            EXPECT_TRUE(t.messages.shown.empty());
+        else
+            EXPECT_EQ(t.messages.shown, (std::vector<Message>{{"Failure 53", "Orvane Vantor", MessageButtons::Ok, MessageIcon::None}}));
+        delete w;
+    }
 }
 
 TEST_F(LoginWindow, CancelAndEscapeEndTheProgram) {
