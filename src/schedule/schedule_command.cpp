@@ -6,10 +6,12 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <mutex>
 #include <ostream>
 #include <sstream>
 
 #include "schedule/culvert_drawing.h"
+#include "schedule/parallel_for.h"
 #include "schedule/progress_line.h"
 #include "schedule/schedule.h"
 #include "schedule/schedule_sheet.h"
@@ -43,26 +45,38 @@ void writeTextFile(const std::filesystem::path& path, const std::string& text) {
                                                   file.errorString().toStdString() + ")");
 }
 
-void writeOutputs(const Schedule& schedule, const CommandLine& command, const RunEnvironment& environment,
-                  std::ostream& err) {
+// Returns how many drawings reported a failure, as Draw would have in a message box; those
+// drawings are saved all the same, as far as Draw got, like the window leaves them.
+std::size_t writeOutputs(const Schedule& schedule, const CommandLine& command, const RunEnvironment& environment,
+                         std::ostream& err) {
     StagedOutputs outputs(command.outputFolder);
+    std::size_t reported = 0;
     const std::string inputName = command.input.filename().string();
 
     if (command.drawings) {
+        // Each culvert has a drawing of its own, so they are drawn on all cores.
         const Settings settings = Settings::load(environment.appFolder);
-        ProgressLine progress(stderr);
         const std::size_t total = schedule.culverts.size();
-        for (std::size_t i = 0; i < total; ++i) {
-            const ScheduledCulvert& culvert = schedule.culverts[i];
-            const auto messages =
-                drawCulvert(culvert, settings, environment.appFolder / "support", outputs.stage(culvert.id + ".dxf"));
-            if (!messages.empty()) progress.finish();
-            for (const std::string& message : messages)
-                err << inputName << ": line " << culvert.line << " (" << culvert.id << "): drawing: " << message
-                    << '\n';
-            if (environment.progress) progress.update(i + 1, total, "drawings");
-        }
+        std::vector<std::filesystem::path> paths;
+        for (const ScheduledCulvert& culvert : schedule.culverts) paths.push_back(outputs.stage(culvert.id + ".dxf"));
+        std::vector<std::vector<std::string>> messages(total);
+        ProgressLine progress(stderr);
+        std::size_t done = 0;
+        std::mutex progressMutex;
+        parallelFor(total, [&](std::size_t i) {
+            messages[i] = drawCulvert(schedule.culverts[i], settings, environment.appFolder / "support", paths[i]);
+            if (environment.progress) {
+                const std::lock_guard lock(progressMutex);
+                progress.update(++done, total, "drawings");
+            }
+        });
         progress.finish();
+        for (std::size_t i = 0; i < total; ++i) {
+            if (!messages[i].empty()) ++reported;
+            for (const std::string& message : messages[i])
+                err << inputName << ": line " << schedule.culverts[i].line << " (" << schedule.culverts[i].id
+                    << "): drawing: " << message << '\n';
+        }
     }
 
     // The two files do not depend on each other: statements.csv is written while the
@@ -74,6 +88,7 @@ void writeOutputs(const Schedule& schedule, const CommandLine& command, const Ru
     writeScheduleXlsx(scheduleSheet(schedule.culverts), workbookPath);
     statements.get();
     outputs.commit();
+    return reported;
 }
 
 }  // namespace
@@ -89,9 +104,9 @@ std::string usage() {
            "OUTDIR/schedule.xlsx; with --drawings also OUTDIR/<id>.dxf for each culvert.\n"
            "--template writes a CSV with every column and one row of the start values.\n"
            "\n"
-           "Exit status: 0 all rows written, 1 some rows left out (reported on standard\n"
-           "error), 2 a bad command line, an unreadable input or outputs that cannot be\n"
-           "written (nothing written then).\n";
+           "Exit status: 0 all rows written; 1 some rows left out, or a drawing with a\n"
+           "failure reported (each on standard error); 2 a bad command line, an unreadable\n"
+           "input or outputs that cannot be written (nothing written then).\n";
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
@@ -166,11 +181,12 @@ ExitStatus runCommand(const CommandLine& command, const RunEnvironment& environm
         }
         for (const RowProblem& problem : schedule.problems) err << describe(problem, inputName) << " (row left out)\n";
 
-        writeOutputs(schedule, command, environment, err);
+        const std::size_t reported = writeOutputs(schedule, command, environment, err);
         out << schedule.culverts.size() << " culverts written to " << command.outputFolder.string();
-        if (!schedule.problems.empty()) out << ", " << schedule.problems.size() << " rows left out";
+        if (!schedule.problems.empty()) out << "; rows left out: " << schedule.problems.size();
+        if (reported > 0) out << "; drawings with a reported failure: " << reported;
         out << '\n';
-        return schedule.problems.empty() ? ExitStatus::allWritten : ExitStatus::someRowsLeftOut;
+        return schedule.problems.empty() && reported == 0 ? ExitStatus::allWritten : ExitStatus::someRowsLeftOut;
     } catch (const Fault& fault) {
         err << "vantor-schedule: " << fault.description() << '\n';
         return ExitStatus::failed;

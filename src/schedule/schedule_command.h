@@ -9,6 +9,7 @@
 
 namespace vantor::schedule {
 
+// someRowsLeftOut also stands for a drawing that Draw reported a failure for.
 enum class ExitStatus { allWritten = 0, someRowsLeftOut = 1, failed = 2 };
 
 struct CommandLine {

@@ -54,9 +54,9 @@ void writeCell(lxw_worksheet* sheet, lxw_row_t row, const SheetCell& at, lxw_for
 }  // namespace
 
 void writeScheduleXlsx(const ScheduleSheet& sheet, const std::filesystem::path& path) {
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    WorkbookHandle workbook(workbook_new_opt(path.string().c_str(), &options));
+    // Not the constant-memory mode: it writes every text inline, and the schedule's repeated
+    // texts ("--", the materials) made that mode half as fast again as the shared-string table.
+    WorkbookHandle workbook(workbook_new(path.string().c_str()));
     if (!workbook) fail(LXW_ERROR_CREATING_TMPFILE, errno);
 
     std::string title = kWorkbookTitle;

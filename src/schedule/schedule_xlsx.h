@@ -7,7 +7,7 @@
 
 namespace vantor::schedule {
 
-// Writes straight to `path`, row by row so that memory stays flat however long the schedule.
+// Writes straight to `path`: headings bold, frozen with the id column, column widths set.
 // Throws vantor::Fault with the reason when it cannot.
 void writeScheduleXlsx(const ScheduleSheet& sheet, const std::filesystem::path& path);
 

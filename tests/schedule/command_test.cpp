@@ -209,5 +209,15 @@ TEST_F(ScheduleCommand, DrawingsAreSavedPerCulvertAndReadBack) {
     EXPECT_TRUE(linetypes.contains("CENTER"));
 }
 
+TEST_F(ScheduleCommand, AFailureDrawReportsIsShownAndTheDrawingKept) {
+    // Calculate reads "2x" leniently as 2; Draw's per-row dimensions read it strictly and fail.
+    write("roads.csv", "id,rows\nA,2x\nB,2\n");
+    EXPECT_EQ(run({path("roads.csv").string(), path("out").string(), "--drawings"}), ExitStatus::someRowsLeftOut);
+    EXPECT_NE(err_.str().find("roads.csv: line 2 (A): drawing: Type mismatch"), std::string::npos) << err_.str();
+    EXPECT_EQ(err_.str().find("(B)"), std::string::npos) << err_.str();
+    EXPECT_EQ(filesIn(path("out")), (std::vector<std::string>{"A.dxf", "B.dxf", "schedule.xlsx", "statements.csv"}));
+    EXPECT_NE(out_.str().find("drawings with a reported failure: 1"), std::string::npos) << out_.str();
+}
+
 }  // namespace
 }  // namespace vantor::schedule
