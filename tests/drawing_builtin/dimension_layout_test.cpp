@@ -31,6 +31,8 @@ struct AlignedCase {
     const char* figure;
 };
 
+void PrintTo(const AlignedCase& c, std::ostream* os) { *os << c.what; }
+
 class AlignedLayout : public ::testing::TestWithParam<AlignedCase> {};
 
 // The text position only sets the dimension line's offset; the figure sits at the middle of

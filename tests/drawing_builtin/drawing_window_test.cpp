@@ -72,6 +72,8 @@ struct FileCase {
     std::string magic;
 };
 
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.action; }
+
 class WrittenFiles : public DrawingWindowTest, public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(WrittenFiles, LandUnderTheChosenNameWithTheirExtension) {

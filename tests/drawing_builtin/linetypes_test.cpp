@@ -20,6 +20,8 @@ struct ShippedLinetype {
     std::vector<double> pattern;
 };
 
+void PrintTo(const ShippedLinetype& c, std::ostream* os) { *os << c.name; }
+
 class ShippedLinetypes : public ::testing::TestWithParam<ShippedLinetype> {};
 
 TEST_P(ShippedLinetypes, HaveTheStandardDashPattern) {

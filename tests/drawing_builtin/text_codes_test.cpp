@@ -11,6 +11,8 @@ struct CodeCase {
     bool underlined;
 };
 
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.raw; }
+
 class ControlCodes : public ::testing::TestWithParam<CodeCase> {};
 
 TEST_P(ControlCodes, AreReplacedByWhatTheyStandFor) {
