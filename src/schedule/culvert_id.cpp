@@ -2,8 +2,16 @@
 
 namespace vantor::schedule {
 
+namespace {
+
+// "<id>.dxf" must fit the 255 bytes a file name may have.
+constexpr std::size_t kLongestId = 250;
+
+}  // namespace
+
 std::optional<std::string> idProblem(std::string_view id) {
     if (id.empty()) return "the id is empty";
+    if (id.size() > kLongestId) return "the id is longer than " + std::to_string(kLongestId) + " bytes";
     if (id == "." || id == "..") return "the id \"" + std::string(id) + "\" is not a file name";
     for (const char c : id) {
         const auto u = static_cast<unsigned char>(c);

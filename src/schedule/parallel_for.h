@@ -16,7 +16,8 @@ template <class Body>
 void parallelFor(std::size_t count, const Body& body) {
     constexpr std::size_t kChunk = 64;
     const std::size_t chunks = (count + kChunk - 1) / kChunk;
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(chunks, 1));
+    const std::size_t threads =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(chunks, 1));
 
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};

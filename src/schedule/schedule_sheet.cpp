@@ -191,8 +191,12 @@ std::string movedFormula(std::string_view formula, std::size_t row) {
     std::string out;
     out.reserve(formula.size() + 8);
     std::size_t i = 0;
-    const auto isAlpha = [&](std::size_t at) { return at < formula.size() && std::isalpha(static_cast<unsigned char>(formula[at])); };
-    const auto isDigit = [&](std::size_t at) { return at < formula.size() && std::isdigit(static_cast<unsigned char>(formula[at])); };
+    const auto isAlpha = [&](std::size_t at) {
+        return at < formula.size() && std::isalpha(static_cast<unsigned char>(formula[at]));
+    };
+    const auto isDigit = [&](std::size_t at) {
+        return at < formula.size() && std::isdigit(static_cast<unsigned char>(formula[at]));
+    };
     while (i < formula.size()) {
         if (!isAlpha(i)) {
             // Numbers pass whole, so the digits of "0.55" are never taken for a row.
@@ -228,7 +232,8 @@ ScheduleSheet scheduleSheet(const std::vector<ScheduledCulvert>& culverts) {
     sheet.rows.push_back(headingRow(false));
     const std::size_t first = sheet.rows.size();
     sheet.rows.resize(first + culverts.size());
-    parallelFor(culverts.size(), [&](std::size_t i) { sheet.rows[first + i] = culvertRow(culverts[i], first + i + 1); });
+    parallelFor(culverts.size(),
+                [&](std::size_t i) { sheet.rows[first + i] = culvertRow(culverts[i], first + i + 1); });
     if (!culverts.empty()) {
         sheet.rows.push_back(totalsRow(sheet.rows, sheet.headingRows + 1, sheet.rows.size()));
         sheet.boldLastRow = true;

@@ -188,7 +188,8 @@ TEST_F(ScheduleCommand, TemplateRunsAsItIs) {
 }
 
 TEST_F(ScheduleCommand, DrawingsAreSavedPerCulvertAndReadBack) {
-    write("roads.csv", "id,class,diameter,thickness,rows\nC1,NP3,900,100,1\nC2,NP4,1800,150,3\n../escape,NP3,900,100,1\n");
+    write("roads.csv",
+          "id,class,diameter,thickness,rows\nC1,NP3,900,100,1\nC2,NP4,1800,150,3\n../escape,NP3,900,100,1\n");
     EXPECT_EQ(run({path("roads.csv").string(), path("out").string(), "--drawings"}), ExitStatus::someRowsLeftOut);
     EXPECT_EQ(filesIn(path("out")), (std::vector<std::string>{"C1.dxf", "C2.dxf", "schedule.xlsx", "statements.csv"}));
     EXPECT_FALSE(fs::exists(path("escape.dxf")));

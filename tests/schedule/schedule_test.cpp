@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "design/calculate.h"
+#include "schedule/culvert_id.h"
 #include "schedule/schedule.h"
 #include "schedule/statements_csv.h"
 
@@ -150,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"DotDotId", "..,NP3,900,100,Concrete,1", 1, "id", ""},
         BadRow{"ControlCharacterInId", "a\tb,NP3,900,100,Concrete,1", 1, "id", ""},
         BadRow{"EmptyId", ",NP3,900,100,Concrete,1", 1, "id", ""},
+        BadRow{"IdTooLongForAFileName", std::string(251, 'x') + ",NP3,900,100,Concrete,1", 1, "id", ""},
         BadRow{"RepeatedId", "good1,NP3,900,100,Concrete,1", 1, "id", ""},
         BadRow{"UnknownClass", "bad,NP5,900,100,Concrete,1", 2, "class", ""},
         BadRow{"UnknownFilling", "bad,NP3,900,100,Sand,1", 5, "filling", ""},
@@ -157,6 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"TooFewFields", "bad,NP3,900", 4, "thickness", ""},
         BadRow{"TooManyFields", "bad,NP3,900,100,Concrete,1,x", 7, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CulvertId, PlainNamesAndChainagesNameFiles) {
+    const std::vector<std::string> ids{"C1", "Ch 12+300", "a..b", ".hidden", "Brücke 7", std::string(250, 'x')};
+    for (const std::string& id : ids) EXPECT_FALSE(idProblem(id)) << id;
+}
 
 TEST(Schedule, ChoicesAcceptAnyCaseAndSurroundingBlanks) {
     const Schedule schedule = runSchedule("id,class,filling,coping_at_rtl\nA, np4 ,sp. murum, 0\n");
