@@ -103,6 +103,10 @@ TEST_F(StartValuesDxf, IsAValidDrawingInMetres) {
     for (const auto& l : read_["linetypes"].toArray()) linetypes << l.toString();
     EXPECT_TRUE(linetypes.contains("DASHED") && linetypes.contains("CENTER")) << linetypes.join(",").toStdString();
     EXPECT_EQ(read_["font"].toString().toStdString(), kFont);
+    // The border is the outermost entity: readers open on the whole drawing.
+    expectPoint(read_["extmin"], {4.6, 1.05}, "extents");
+    expectPoint(read_["extmax"], {22.7, 13.75}, "extents");
+    expectPoint(read_["view_centre"], {13.65, 7.4}, "view");
 }
 
 TEST_F(StartValuesDxf, HoldsEveryEntityOfEachKind) {

@@ -18,6 +18,9 @@ def main(path):
         "audit_errors": [str(e.message) for e in auditor.errors],
         "linetypes": [lt.dxf.name for lt in doc.linetypes],
         "font": doc.styles.get("Standard").dxf.font,
+        "extmin": xy(doc.header.get("$EXTMIN", (0, 0, 0))),
+        "extmax": xy(doc.header.get("$EXTMAX", (0, 0, 0))),
+        "view_centre": xy(doc.viewports.get("*Active")[0].dxf.center),
         "entities": [],
     }
     for e in doc.modelspace():

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "drawing/builtin/dimension_layout.h"
+#include "drawing/builtin/extents.h"
 #include "drawing/builtin/text_codes.h"
 
 namespace vantor::drawing {
@@ -23,28 +24,6 @@ namespace {
 constexpr double kFontSize = 100.0;  // fonts are laid out large, then scaled to the text height
 
 QPointF qt(Point2 p) { return {p.x, p.y}; }
-
-void include(QRectF& box, QPointF p) {
-    box = box.isNull() ? QRectF(p, QSizeF(1e-9, 1e-9)) : box.united(QRectF(p, QSizeF(1e-9, 1e-9)));
-}
-
-// Corners of a single line of text laid out as the painter draws it.
-void includeText(QRectF& box, Point2 origin, double width, double height, double rotation, bool centred) {
-    const double c = std::cos(rotation), s = std::sin(rotation);
-    const double x0 = centred ? -width / 2 : 0.0, y0 = centred ? -height / 2 : -0.25 * height;
-    const double x1 = x0 + width, y1 = centred ? height / 2 : height;
-    for (auto [dx, dy] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})
-        include(box, QPointF(origin.x + dx * c - dy * s, origin.y + dx * s + dy * c));
-}
-
-void includeLayout(QRectF& box, const DimensionLayout& layout) {
-    for (const auto& l : layout.lines) {
-        include(box, qt(l.from));
-        include(box, qt(l.to));
-    }
-    const double h = standardDimensionStyle().textHeight;
-    includeText(box, layout.textMiddle, textWidth(layout.figure, h), h, 0.0, true);
-}
 
 QFont fontFor(const std::string& fontFile) {
     QFont font(fontFamilyFor(fontFile));
@@ -108,30 +87,9 @@ QString fontFamilyFor(const std::string& fontFile) {
 }
 
 QRectF drawingExtents(const DrawingDocument& document) {
-    QRectF box;
-    for (const auto& e : document.entities()) {
-        std::visit(
-            [&](const auto& entity) {
-                using T = std::decay_t<decltype(entity)>;
-                if constexpr (std::is_same_v<T, PolylineEntity>) {
-                    for (const auto& v : entity.vertices) include(box, qt(v));
-                } else if constexpr (std::is_same_v<T, CircleEntity>) {
-                    include(box, QPointF(entity.centre.x - entity.radius, entity.centre.y - entity.radius));
-                    include(box, QPointF(entity.centre.x + entity.radius, entity.centre.y + entity.radius));
-                } else if constexpr (std::is_same_v<T, AlignedDimensionEntity>) {
-                    includeLayout(box, layoutAligned(entity));
-                } else if constexpr (std::is_same_v<T, DiametricDimensionEntity>) {
-                    includeLayout(box, layoutDiametric(entity));
-                } else if constexpr (std::is_same_v<T, TextEntity>) {
-                    includeText(box, entity.insertionPoint, textWidth(entity.text, entity.height), entity.height,
-                                entity.rotation, false);
-                } else {
-                    for (const auto& p : entity.points) include(box, qt(p));
-                }
-            },
-            e);
-    }
-    return box;
+    const auto bounds = drawingBounds(document);
+    if (!bounds) return {};
+    return QRectF(QPointF(bounds->min.x, bounds->min.y), QPointF(bounds->max.x, bounds->max.y));
 }
 
 QTransform fitTransform(const QRectF& area, const QRectF& target) {

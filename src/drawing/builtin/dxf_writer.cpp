@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "drawing/builtin/dimension_layout.h"
+#include "drawing/builtin/extents.h"
 #include "seams/fault.h"
 
 namespace vantor::drawing {
@@ -95,7 +96,8 @@ std::string blockName(std::size_t dimensionNumber) { return "*D" + std::to_strin
 
 class Writer {
 public:
-    Writer(const DrawingDocument& document, DL_WriterA& out) : doc_(document), w_(out) {}
+    Writer(const DrawingDocument& document, DL_WriterA& out)
+        : doc_(document), w_(out), bounds_(drawingBounds(document).value_or(Bounds{{0, 0}, {10, 10}})) {}
 
     void write() {
         header();
@@ -118,12 +120,16 @@ private:
         w_.dxfString(7, doc_.textStyle().name);
         w_.dxfString(9, "$DIMSTYLE");
         w_.dxfString(2, "Standard");
+        w_.dxfString(9, "$EXTMIN");
+        w_.coord(10, bounds_.min.x, bounds_.min.y, 0.0);
+        w_.dxfString(9, "$EXTMAX");
+        w_.coord(10, bounds_.max.x, bounds_.max.y, 0.0);
         w_.sectionEnd();
     }
 
     void tables() {
         w_.sectionTables();
-        dxf_.writeVPort(w_);
+        viewport();
 
         w_.tableLinetypes(static_cast<int>(doc_.linetypes().size()));
         for (const auto& l : doc_.linetypes()) {
@@ -154,6 +160,55 @@ private:
         for (std::size_t i = 1; i <= dimensionCount(); ++i) dxf_.writeBlockRecord(w_, blockName(i));
         w_.tableEnd();
         w_.sectionEnd();
+    }
+
+    // The view a reader opens with: the whole drawing. dxflib's own viewport looks at a fixed
+    // sheet-sized area in millimetres.
+    void viewport() {
+        const Point2 centre = bounds_.centre();
+        const double height = std::max(bounds_.height(), 1.0) * 1.1;
+        const double aspect = std::max(bounds_.width() * 1.1 / height, 1.0);
+        w_.dxfString(0, "TABLE");
+        w_.dxfString(2, "VPORT");
+        w_.dxfHex(5, 0x8);
+        w_.dxfString(100, "AcDbSymbolTable");
+        w_.dxfInt(70, 1);
+        w_.dxfString(0, "VPORT");
+        w_.handle();
+        w_.dxfHex(330, 0x8);
+        w_.dxfString(100, "AcDbSymbolTableRecord");
+        w_.dxfString(100, "AcDbViewportTableRecord");
+        w_.dxfString(2, "*Active");
+        w_.dxfInt(70, 0);
+        w_.coord(10, 0.0, 0.0);
+        w_.dxfReal(11, 1.0);
+        w_.dxfReal(21, 1.0);
+        w_.dxfReal(12, centre.x);
+        w_.dxfReal(22, centre.y);
+        w_.dxfReal(13, 0.0);
+        w_.dxfReal(23, 0.0);
+        w_.dxfReal(14, 0.5);
+        w_.dxfReal(24, 0.5);
+        w_.dxfReal(15, 0.5);
+        w_.dxfReal(25, 0.5);
+        w_.coord(16, 0.0, 0.0, 1.0);
+        w_.coord(17, 0.0, 0.0, 0.0);
+        w_.dxfReal(40, height);
+        w_.dxfReal(41, aspect);
+        w_.dxfReal(42, 50.0);
+        w_.dxfReal(43, 0.0);
+        w_.dxfReal(44, 0.0);
+        w_.dxfReal(50, 0.0);
+        w_.dxfReal(51, 0.0);
+        w_.dxfInt(71, 0);
+        w_.dxfInt(72, 100);
+        w_.dxfInt(73, 1);
+        w_.dxfInt(74, 3);
+        w_.dxfInt(75, 0);
+        w_.dxfInt(76, 0);
+        w_.dxfInt(77, 0);
+        w_.dxfInt(78, 0);
+        w_.dxfString(0, "ENDTAB");
     }
 
     // dxflib keeps the font file only in extended data; readers look for it in group 3.
@@ -345,6 +400,7 @@ private:
     const DrawingDocument& doc_;
     DL_WriterA& w_;
     DL_Dxf dxf_;
+    Bounds bounds_;
     unsigned long styleHandle_ = 0x11;
 };
 
