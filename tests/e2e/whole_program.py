@@ -18,6 +18,7 @@ import time
 import traceback
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from app_folder import AppFolder, Desktop  # noqa: E402
