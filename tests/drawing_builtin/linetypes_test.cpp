@@ -48,6 +48,13 @@ TEST(FindLinetype, IgnoresCaseAndKeepsTheFilesSpelling) {
     EXPECT_DOUBLE_EQ(definition->patternLength(), 2.0);
 }
 
+TEST(FindLinetype, ReadsSignedNumbersWithoutALeadingDigit) {
+    std::istringstream file("*DOTS,Dots\n  A, +.5 , -0.125,0\n");
+    const auto definition = findLinetype(file, "DOTS");
+    ASSERT_TRUE(definition.has_value());
+    EXPECT_THAT(definition->pattern, ::testing::ElementsAre(0.5, -0.125, 0.0));
+}
+
 TEST(FindLinetype, DoesNotMistakeAPrefixForTheName) {
     std::istringstream file("*DASHED2,Half\nA,.25,-.125\n*DASHED,Full\nA,.5,-.25\n");
     const auto definition = findLinetype(file, "DASHED");
@@ -59,6 +66,8 @@ TEST(FindLinetype, FindsNothingForAMissingOrBrokenEntry) {
     EXPECT_FALSE(fromShippedFile("ZIGZAG").has_value());
     std::istringstream broken("*DASHED,Dashed\nA,.5,oops\n");
     EXPECT_FALSE(findLinetype(broken, "DASHED").has_value());
+    std::istringstream doubleSign("*DASHED,Dashed\nA,--5,-.25\n");
+    EXPECT_FALSE(findLinetype(doubleSign, "DASHED").has_value());
     std::istringstream truncated("; header\n*DASHED,Dashed\n");
     EXPECT_FALSE(findLinetype(truncated, "DASHED").has_value());
 }

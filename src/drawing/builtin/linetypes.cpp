@@ -35,16 +35,24 @@ std::string trimmed(const std::string& s) {
 
 std::optional<double> parseNumber(const std::string& text) {
     const std::string t = trimmed(text);
-    if (t.empty()) return std::nullopt;
-    // "-.25" and ".5" are common in linetype files; from_chars wants a leading digit.
-    std::string s = t;
-    if (s[0] == '.') s.insert(0, "0");
-    if (s.size() > 1 && (s[0] == '-' || s[0] == '+') && s[1] == '.') s.insert(1, "0");
-    if (s[0] == '+') s.erase(0, 1);
+    const char* p = t.data();
+    const char* end = p + t.size();
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end || !(std::isdigit(static_cast<unsigned char>(*p)) || *p == '.')) return std::nullopt;
+    // ".25" is common in linetype files; from_chars wants a digit first.
+    char digits[64] = {'0'};
+    const auto length = static_cast<std::size_t>(end - p);
+    if (length + 1 >= sizeof digits) return std::nullopt;
+    std::copy(p, end, digits + 1);
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+    const char* last = digits + length + 1;
+    const auto [stop, ec] = std::from_chars(digits, last, value);
+    if (ec != std::errc{} || stop != last || !std::isfinite(value)) return std::nullopt;
+    return negative ? -value : value;
 }
 
 // "A,.5,-.25" -> {0.5, -0.25}; nullopt when the line is not a simple dash pattern.
