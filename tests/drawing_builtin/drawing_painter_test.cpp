@@ -5,6 +5,11 @@
 
 #include <numbers>
 
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "drawing/builtin/drawing_files.h"
 #include "drawing/builtin/drawing_painter.h"
 
 namespace vantor::drawing {
@@ -88,6 +93,24 @@ TEST(FontFamilyFor, TakesTheFamilyFromTheStylesFontFile) {
     EXPECT_EQ(fontFamilyFor("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"), "DejaVu Serif");
     EXPECT_EQ(fontFamilyFor("/no/such/font.ttf"), "Liberation Sans");
     EXPECT_EQ(fontFamilyFor(""), "Liberation Sans");
+}
+
+TEST(ExportPng, SizesTheImageFromTheExtentsWithinALimit) {
+    const auto folder = std::filesystem::temp_directory_path() / ("vantor-png-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    DrawingDocument small;
+    small.add(PolylineEntity{{{0, 0}, {10, 5}}});
+    exportPng(small, folder / "small.png", 100.0);
+    const QImage smallImage(QString::fromStdString((folder / "small.png").string()));
+    EXPECT_NEAR(smallImage.width(), 10 * 1.06 * 100, 2) << "ten metres and a margin";
+
+    DrawingDocument longCulvert;
+    longCulvert.add(PolylineEntity{{{0, 0}, {400, 20}}});
+    exportPng(longCulvert, folder / "long.png");
+    const QImage longImage(QString::fromStdString((folder / "long.png").string()));
+    EXPECT_LE(std::max(longImage.width(), longImage.height()), 8001);
+    EXPECT_GT(longImage.width(), 7000);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

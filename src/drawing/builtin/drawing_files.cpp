@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cmath>
 
 #include "drawing/builtin/drawing_painter.h"
@@ -96,6 +97,9 @@ void exportSvg(const DrawingDocument& document, const std::filesystem::path& pat
 
 void exportPng(const DrawingDocument& document, const std::filesystem::path& path, double pixelsPerMetre) {
     const QRectF area = paddedExtents(document);
+    // A long culvert would otherwise ask for an image of hundreds of megabytes.
+    constexpr double kLargestSide = 8000.0;
+    pixelsPerMetre = std::min(pixelsPerMetre, kLargestSide / std::max(area.width(), area.height()));
     const QSize size(std::max(1, static_cast<int>(std::ceil(area.width() * pixelsPerMetre))),
                      std::max(1, static_cast<int>(std::ceil(area.height() * pixelsPerMetre))));
     QImage image(size, QImage::Format_RGB32);

@@ -13,7 +13,7 @@ namespace vantor::drawing {
 
 void exportPdf(const DrawingDocument& document, const std::filesystem::path& path);
 void exportSvg(const DrawingDocument& document, const std::filesystem::path& path);
-// `pixelsPerMetre` sets the image size from the drawing's extents.
+// `pixelsPerMetre` sets the image size from the drawing's extents, up to 8000 pixels a side.
 void exportPng(const DrawingDocument& document, const std::filesystem::path& path, double pixelsPerMetre = 150.0);
 
 // Paints the drawing scaled to fit the printer's page.
