@@ -213,6 +213,32 @@ TEST_F(StartValuesDxf, KeepsTheTextsWithTheirControlCodes) {
                                   "1:3.0", "1.5:1"}));
 }
 
+TEST(BuiltinDrawing, DrawingTwiceIntoTheRunningDrawingAddsASecondIdenticalSet) {
+    testing::TestContext tc;
+    BuiltinConnector connector(VANTOR_SUPPORT_DIR);
+    tc.context.cadConnector = &connector;
+    DrawSession session;
+    SelectedPipe pipe;
+    draw(tc.context, session, CulvertInputs{}, pipe);
+    draw(tc.context, session, CulvertInputs{}, pipe);
+    ASSERT_EQ(connector.instances().size(), 1u) << "the second Draw attaches to the first drawing";
+    const auto& document = *connector.instances()[0]->document();
+    ASSERT_EQ(document.entities().size(), 192u);
+    for (std::size_t i = 0; i < 96; ++i) {
+        const auto& first = document.entities()[i];
+        const auto& second = document.entities()[i + 96];
+        ASSERT_EQ(first.index(), second.index()) << i;
+        if (const auto* p = std::get_if<PolylineEntity>(&first)) {
+            EXPECT_EQ(p->vertices, std::get<PolylineEntity>(second).vertices) << i;
+        }
+        if (const auto* t = std::get_if<TextEntity>(&first)) {
+            EXPECT_EQ(t->text, std::get<TextEntity>(second).text) << i;
+        }
+    }
+    EXPECT_EQ(document.linetypes().size(), 5u) << "DASHED and CENTER are loaded once";
+    EXPECT_TRUE(tc.messages.shown.empty());
+}
+
 TEST(WriteDxf, ReplacesAnExistingFileWhole) {
     TemporaryFolder folder;
     const auto path = folder.path() / "drawing.dxf";
