@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,19 @@ TEST(ExportPng, SizesTheImageFromTheExtentsWithinALimit) {
     EXPECT_LE(std::max(longImage.width(), longImage.height()), 8001);
     EXPECT_GT(longImage.width(), 7000);
     std::filesystem::remove_all(folder);
+}
+
+TEST(PrintDrawing, PutsTheDrawingOnThePrintersPage) {
+    const auto file = std::filesystem::temp_directory_path() / ("vantor-print-" + std::to_string(::getpid()) + ".pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file.string()));
+    DrawingDocument document;
+    document.add(CircleEntity{{0, 0}, 1.0});
+    printDrawing(document, printer);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_GT(std::filesystem::file_size(file), 500u);
+    std::filesystem::remove(file);
 }
 
 }  // namespace
