@@ -20,25 +20,30 @@ namespace {
 // Where each item of the Export sheet lands in a culvert's row. Items of rows 5 to 8 and 13
 // take five columns (Nos., Length, Width, Height, Quantity from C to G); the pipe deductions
 // take their working text (C) and quantity (G); the net quantities only G.
+enum class Kind { item, deduction, net };
+
 struct ItemPlace {
     int exportRow;
     std::size_t firstColumn;
     std::string_view heading;
-    std::string_view kind;  // "item", "deduction" or "net"
+    Kind kind;
     std::string_view unit;
+
+    std::size_t width() const { return kind == Kind::item ? 5 : kind == Kind::deduction ? 2 : 1; }
+    std::size_t quantityColumn() const { return firstColumn + width() - 1; }
 };
 
 constexpr std::size_t kFirstItemColumn = 6;
 constexpr std::array<ItemPlace, 9> kItems{{
-    {5, 6, "Length of Pipe", "item", "R.Mt."},
-    {6, 11, "Coping", "item", "Cum."},
-    {7, 16, "PCC(Foundation)", "item", "Cum."},
-    {8, 21, "Concrete", "item", "Cum."},
-    {10, 26, "Substract(Pipe)", "deduction", "Cum."},
-    {11, 28, "Qty. Concrete", "net", "Cum."},
-    {13, 29, "Filling", "item", "Cum."},
-    {15, 34, "Substract(Pipe)", "deduction", "Cum."},
-    {16, 36, "Qty. Filling", "net", "Cum."},
+    {5, 6, "Length of Pipe", Kind::item, "R.Mt."},
+    {6, 11, "Coping", Kind::item, "Cum."},
+    {7, 16, "PCC(Foundation)", Kind::item, "Cum."},
+    {8, 21, "Concrete", Kind::item, "Cum."},
+    {10, 26, "Substract(Pipe)", Kind::deduction, "Cum."},
+    {11, 28, "Qty. Concrete", Kind::net, "Cum."},
+    {13, 29, "Filling", Kind::item, "Cum."},
+    {15, 34, "Substract(Pipe)", Kind::deduction, "Cum."},
+    {16, 36, "Qty. Filling", Kind::net, "Cum."},
 }};
 constexpr std::size_t kSheetColumns = 37;
 constexpr std::array<std::string_view, kFirstItemColumn> kCulvertHeadings{
@@ -48,10 +53,9 @@ constexpr std::array<std::string_view, kFirstItemColumn> kCulvertHeadings{
 std::optional<std::size_t> placeOf(char letter, int row) {
     for (const ItemPlace& item : kItems) {
         if (item.exportRow != row) continue;
-        if (item.kind == "item" && letter >= 'C' && letter <= 'G') return item.firstColumn + (letter - 'C');
-        if (item.kind == "deduction" && letter == 'C') return item.firstColumn;
-        if (item.kind == "deduction" && letter == 'G') return item.firstColumn + 1;
-        if (item.kind == "net" && letter == 'G') return item.firstColumn;
+        if (item.kind == Kind::item && letter >= 'C' && letter <= 'G') return item.firstColumn + (letter - 'C');
+        if (item.kind == Kind::deduction && letter == 'C') return item.firstColumn;
+        if (letter == 'G') return item.quantityColumn();
     }
     return std::nullopt;
 }
@@ -67,10 +71,7 @@ std::optional<std::size_t> placeOf(std::string_view ref) {
 }
 
 bool isQuantityColumn(std::size_t column) {
-    return std::ranges::any_of(kItems, [&](const ItemPlace& item) {
-        const std::size_t width = item.kind == "item" ? 5 : item.kind == "deduction" ? 2 : 1;
-        return column == item.firstColumn + width - 1;
-    });
+    return std::ranges::any_of(kItems, [&](const ItemPlace& item) { return column == item.quantityColumn(); });
 }
 
 Cell textCell(std::string_view text) { return enterCell({}, text); }
@@ -108,9 +109,11 @@ std::vector<SheetCell> headingRow(bool groups) {
         }
         const std::string quantity = "Quantity (" + std::string(item.unit) + ")";
         std::vector<std::string> names;
-        if (item.kind == "item") names = {"Nos.", "Length", "Width", "Height", quantity};
-        if (item.kind == "deduction") names = {"Working", quantity};
-        if (item.kind == "net") names = {quantity};
+        switch (item.kind) {
+            case Kind::item: names = {"Nos.", "Length", "Width", "Height", quantity}; break;
+            case Kind::deduction: names = {"Working", quantity}; break;
+            case Kind::net: names = {quantity}; break;
+        }
         for (std::size_t i = 0; i < names.size(); ++i) row.push_back({item.firstColumn + i, textCell(names[i])});
     }
     return row;
