@@ -5,14 +5,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <random>
 #include <string>
 #include <system_error>
 #include <type_traits>
+#include <variant>
 
 #include "drawing/builtin/dimension_layout.h"
 #include "drawing/builtin/extents.h"
@@ -404,16 +406,23 @@ private:
     unsigned long styleHandle_ = 0x11;
 };
 
-std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
+// A new file beside the target, created exclusively so nothing else's file is ever reused.
+struct TemporaryFile {
+    std::filesystem::path path;
+    std::FILE* file = nullptr;
+};
+
+TemporaryFile createBeside(const std::filesystem::path& target, std::string& reason) {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 16; ++attempt) {
         auto candidate = target;
         candidate += ".tmp" + std::to_string(random() % 1000000000);
-        std::error_code ec;
-        if (!std::filesystem::exists(candidate, ec)) return candidate;
+        if (std::FILE* f = std::fopen(candidate.string().c_str(), "wbx")) return {candidate, f};
+        if (errno != EEXIST) break;
     }
-    throw Fault(fault::kPermissionDenied, "Cannot create a temporary file beside " + target.string());
+    reason = std::strerror(errno);
+    return {};
 }
 
 }  // namespace
@@ -426,22 +435,26 @@ std::string dxfText(const DrawingDocument& document) {
 
 void writeDxf(const DrawingDocument& document, const std::filesystem::path& path) {
     const std::string text = dxfText(document);
-    const auto temporary = temporaryBeside(path);
-    std::error_code ignored;
-    auto fail = [&](const std::string& reason) {
-        std::filesystem::remove(temporary, ignored);
-        throw Fault(fault::kPermissionDenied, "Cannot write " + path.string() + ": " + reason);
+    auto cannotWrite = [&](const std::string& reason) {
+        return Fault(fault::kPermissionDenied, "Cannot write " + path.string() + ": " + reason);
     };
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) fail("the folder is not writable");
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file.close();
-        if (!file) fail("the file could not be completed");
+    std::string reason;
+    TemporaryFile temporary = createBeside(path, reason);
+    if (!temporary.file) throw cannotWrite(reason);
+    const bool written = std::fwrite(text.data(), 1, text.size(), temporary.file) == text.size();
+    const int writeError = errno;
+    const bool closed = std::fclose(temporary.file) == 0;
+    std::error_code ignored;
+    if (!written || !closed) {
+        std::filesystem::remove(temporary.path, ignored);
+        throw cannotWrite(std::strerror(written ? errno : writeError));
     }
     std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) fail(ec.message());
+    std::filesystem::rename(temporary.path, path, ec);
+    if (ec) {
+        std::filesystem::remove(temporary.path, ignored);
+        throw cannotWrite(ec.message());
+    }
 }
 
 }  // namespace vantor::drawing
