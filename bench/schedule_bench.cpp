@@ -54,6 +54,6 @@ BENCHMARK(BM_Schedule)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 // With a DXF drawing of every culvert.
 void BM_ScheduleWithDrawings(benchmark::State& state) { runSchedule(state, true); }
-BENCHMARK(BM_ScheduleWithDrawings)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScheduleWithDrawings)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
