@@ -1,5 +1,7 @@
 #include "schedule/culvert_id.h"
 
+#include <QUtf8StringView>
+
 namespace vantor::schedule {
 
 namespace {
@@ -19,6 +21,9 @@ std::optional<std::string> idProblem(std::string_view id) {
         if (c == ':') return "the id \"" + std::string(id) + "\" holds a colon";
         if (u < 0x20 || u == 0x7F) return "the id holds a control character";
     }
+    // The workbook holds text as UTF-8 only: other bytes would leave a file no reader opens.
+    if (!QUtf8StringView(id.data(), static_cast<qsizetype>(id.size())).isValidUtf8())
+        return "the id is not UTF-8 text";
     return std::nullopt;
 }
 

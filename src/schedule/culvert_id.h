@@ -8,8 +8,8 @@
 namespace vantor::schedule {
 
 // Why `id` cannot name a file in the output folder, or nothing when it can: empty, "." or
-// "..", a path separator, a drive colon, a control character, or more than 250 bytes is
-// refused.
+// "..", a path separator, a drive colon, a control character, more than 250 bytes, or bytes
+// that are not UTF-8 are refused.
 std::optional<std::string> idProblem(std::string_view id);
 
 }  // namespace vantor::schedule

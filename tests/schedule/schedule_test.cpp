@@ -151,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"DotDotId", "..,NP3,900,100,Concrete,1", 1, "id", ""},
         BadRow{"ControlCharacterInId", "a\tb,NP3,900,100,Concrete,1", 1, "id", ""},
         BadRow{"EmptyId", ",NP3,900,100,Concrete,1", 1, "id", ""},
+        BadRow{"IdNotUtf8", "Br\xFC" "cke,NP3,900,100,Concrete,1", 1, "id", "the id is not UTF-8 text"},
         BadRow{"IdTooLongForAFileName", std::string(251, 'x') + ",NP3,900,100,Concrete,1", 1, "id", ""},
         BadRow{"RepeatedId", "good1,NP3,900,100,Concrete,1", 1, "id", ""},
         BadRow{"UnknownClass", "bad,NP5,900,100,Concrete,1", 2, "class", ""},
