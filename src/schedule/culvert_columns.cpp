@@ -122,6 +122,13 @@ std::string_view className(PipeClass pipeClass) {
 }
 
 std::optional<CellProblem> applyCell(CulvertInputs& in, Column column, const std::string& text) {
+    // A quoted CSV field can hold a line break that no single-line box can; Draw writes some
+    // of these texts into the drawing, where a line break would end a DXF value early.
+    const bool control = std::ranges::any_of(text, [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && c != '\t') || u == 0x7F;
+    });
+    if (control && column != Column::id) return CellProblem{"the text holds a line break or control character"};
     if (std::string* field = textField(in, column)) {
         *field = text;
         return std::nullopt;

@@ -51,7 +51,8 @@ struct CellProblem {
 };
 
 // Sets the control behind `column` to `text`. The diameter and thickness go to the boxes of
-// the class already chosen, so "class" is applied first.
+// the class already chosen, so "class" is applied first. A line break or other control
+// character (a tab aside) is a problem: a single-line box cannot hold one.
 std::optional<CellProblem> applyCell(CulvertInputs& inputs, Column column, const std::string& text);
 
 // The selected class as the table spells it.

@@ -166,6 +166,20 @@ TEST(CulvertId, PlainNamesAndChainagesNameFiles) {
     for (const std::string& id : ids) EXPECT_FALSE(idProblem(id)) << id;
 }
 
+TEST(Schedule, ALineBreakNoTextBoxCouldHoldIsRefused) {
+    // Calculate alone would read this rows text leniently as 2; Draw would write it into a
+    // drawing text, where the line breaks would start entities of their own.
+    const Schedule schedule = runSchedule("id,rows,slope\nA,\"2\n  0\nLINE\",3.0\nB,2,\"3.0\r\"\nC,2,\"3.0\t\"\n");
+    ASSERT_EQ(schedule.problems.size(), 2u);
+    EXPECT_EQ(schedule.problems[0].line, 2u);
+    EXPECT_EQ(schedule.problems[0].columnName, "rows");
+    EXPECT_EQ(schedule.problems[0].description, "the text holds a line break or control character");
+    EXPECT_EQ(schedule.problems[1].line, 5u);
+    EXPECT_EQ(schedule.problems[1].columnName, "slope");
+    ASSERT_EQ(schedule.culverts.size(), 1u);  // a tab is only a blank
+    EXPECT_EQ(schedule.culverts[0].id, "C");
+}
+
 TEST(Schedule, ChoicesAcceptAnyCaseAndSurroundingBlanks) {
     const Schedule schedule = runSchedule("id,class,filling,coping_at_rtl\nA, np4 ,sp. murum, 0\n");
     ASSERT_EQ(schedule.culverts.size(), 1u);
