@@ -1,7 +1,8 @@
 #pragma once
 // The drawing as PDF (A3 landscape, vector, scaled to fit), SVG and PNG, and on a printer.
 // Every file is written to a temporary file and renamed into place; a failure throws
-// vantor::Fault with a readable description and leaves no half-written file.
+// vantor::Fault with a readable description and leaves no half-written file. Text needs the
+// fonts of a QGuiApplication, so one must exist (offscreen will do).
 
 #include <filesystem>
 
