@@ -32,6 +32,11 @@ QFrame* separator(QWidget* parent, const char* name, int top, const QColor& colo
 frmAbout::frmAbout(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
     setObjectName("frmAbout");
     setFixedSize(twipsSize(5730, 3555));
+    // The positions are laid out for the main window's small face; the desktop's larger one
+    // clips the button captions.
+    QFont face = sansFont(8, false);
+    face.setFamilies({"Arial", "Liberation Sans"});
+    setFont(face);
 
     picIcon = named(new QLabel(this), "picIcon");
     picIcon->setGeometry(twipsRect(240, 255, 720, 490));

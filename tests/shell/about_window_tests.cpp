@@ -47,6 +47,12 @@ TEST_F(AboutBox, ShowsTitleVersionAndTexts) {
     EXPECT_EQ(about->cmdOK->text(), "OK");
 }
 
+TEST_F(AboutBox, ButtonCaptionsFitTheirButtons) {
+    open();
+    for (const QPushButton* button : {about->cmdOK, about->cmdSysInfo})
+        EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+}
+
 TEST_F(AboutBox, OkCloses) {
     open();
     about->show();
