@@ -4,7 +4,8 @@ private Xvfb, driven by keyboard and mouse through the X server.
 
 First run: splash, welcome, login with the empty password, File -> Password sets one, Exit.
 Second run: a wrong password is refused, the new one lets in; three pipe rows by the up-down's
-arrow; the Quantity tab calculates; Export writes the workbook; Draw opens the drawing, which is
+arrow; the Quantity tab calculates; Export writes the workbook, a second Export declines to
+replace it and saves under another name; Draw opens the drawing, which is
 opened in the (recorded) CAD program as DXF; the waterway calculator exports its report; the
 about box; File -> Exit. Every file written is read back, every stage leaves a screenshot.
 
@@ -126,6 +127,21 @@ def second_run(session, app, desktop, stages, output):
         wait_opened(desktop, workbook.name)
         stages.shot("after-export")
         check_workbook(workbook)
+
+        # A second export on the same day asks before replacing; No offers another name.
+        first_export = workbook.read_bytes()
+        session.keys(main, "alt+e")
+        question = program.wait_window("Orvane Vantor")
+        stages.shot("export-again-question")
+        session.keys(question, "n")
+        save_as = program.wait_window("Save As")
+        session.type(save_as, "culvert-b.xlsx")   # the proposed name is selected: typing replaces it
+        stages.shot("export-again-save-as")
+        session.keys(save_as, "Return")
+        program.wait_gone(save_as)
+        second = wait_file(lambda: sorted(app.workbooks.glob("culvert-b.xlsx")), "the second workbook")
+        assert workbook.read_bytes() == first_export, "the first workbook of the day was overwritten"
+        check_workbook(second)
 
         session.click(main, *program.tab_header(main, 0))
         time.sleep(0.5)

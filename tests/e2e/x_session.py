@@ -117,7 +117,9 @@ class XSession:
     # --- keyboard and mouse --------------------------------------------------
 
     def focus(self, window):
-        # There is no window manager: the input focus is given as the server's own.
+        # There is no window manager: the window is brought forward and given the input focus
+        # the way the server itself does it.
+        self.xdotool("windowraise", window.wid)
         self.xdotool("windowfocus", "--sync", window.wid)
 
     def keys(self, window, *keys):
@@ -132,7 +134,8 @@ class XSession:
         time.sleep(0.15)
 
     def click(self, window, x, y):
-        """A left click at (x, y) inside the window's client area."""
+        """A left click at (x, y) inside the window's client area, the window brought forward first."""
+        self.xdotool("windowraise", window.wid)
         self.xdotool("mousemove", "--window", window.wid, x, y)
         time.sleep(0.1)
         self.xdotool("click", 1)
