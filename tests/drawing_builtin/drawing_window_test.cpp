@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
@@ -11,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <unistd.h>
 
@@ -64,6 +67,21 @@ TEST_F(DrawingWindowTest, OffersItsCommandsUnderTheirNames) {
     EXPECT_NE(window.findChild<QToolButton*>("cmdZoomExtents"), nullptr);
     EXPECT_NE(window.findChild<QLabel*>("lblCursor"), nullptr);
     EXPECT_NE(window.findChild<DrawingView*>("drawingView"), nullptr);
+}
+
+TEST_F(DrawingWindowTest, EachMenuCommandHasAKeyOfItsOwn) {
+    // Two commands on one key only move the highlight between them: neither runs.
+    for (const char* menuName : {"mnuFile", "mnuView"}) {
+        const QMenu* menu = window.findChild<QMenu*>(menuName);
+        ASSERT_NE(menu, nullptr) << menuName;
+        std::set<QString> keys;
+        for (const QAction* command : menu->actions()) {
+            if (command->isSeparator()) continue;
+            const QString key = QKeySequence::mnemonic(command->text()).toString();
+            EXPECT_FALSE(key.isEmpty()) << command->text().toStdString();
+            EXPECT_TRUE(keys.insert(key).second) << menuName << ": " << command->text().toStdString();
+        }
+    }
 }
 
 struct FileCase {

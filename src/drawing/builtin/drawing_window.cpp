@@ -45,7 +45,7 @@ DrawingWindow::DrawingWindow(std::shared_ptr<DrawingDocument> document, AppConte
     auto* saveAs = addCommand(file, "mnuSaveAs", tr("Save &As..."), this);
     saveAs->setShortcut(QKeySequence::SaveAs);
     file->addSeparator();
-    auto* pdf = addCommand(file, "mnuExportPdf", tr("Export &PDF..."), this);
+    auto* pdf = addCommand(file, "mnuExportPdf", tr("Export P&DF..."), this);
     auto* svg = addCommand(file, "mnuExportSvg", tr("Export &SVG..."), this);
     auto* png = addCommand(file, "mnuExportPng", tr("Export P&NG..."), this);
     file->addSeparator();
