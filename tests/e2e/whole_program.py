@@ -24,7 +24,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from app_folder import AppFolder, Desktop  # noqa: E402
 from output_checks import check_drawing, check_report, check_workbook, check_store_written  # noqa: E402
-from vantor_program import MAIN_TITLE, VantorProgram, px  # noqa: E402
+from vantor_program import MAIN_TITLE, VantorProgram  # noqa: E402
 from x_session import XSession, missing_tools  # noqa: E402
 
 NEW_PASSWORD = "Culvert 7"
@@ -46,12 +46,19 @@ def start_to_login(program, stages, prefix):
     splash = program.wait_splash()
     stages.shot(f"{prefix}-splash")
     welcome = program.wait_welcome()
+    assert_closed(program, splash, "the splash")  # each window of the chain closes before the next shows
     time.sleep(2.5)  # the prompt and "OK" show after 2 s
     stages.shot(f"{prefix}-welcome")
     login = program.proceed_from_welcome(welcome)
-    assert not any(w.wid in (splash.wid, welcome.wid) for w in program.session.windows(program.pid)), \
-        "the splash or welcome window is still open beside the login"
+    assert_closed(program, welcome, "the welcome window")
     return login
+
+
+def assert_closed(program, window, what):
+    # The program closes a window of the chain before it shows the next, and the X server
+    # handles its requests in order: with the next one on screen, this one is gone.
+    assert all(w.wid != window.wid for w in program.session.windows(program.pid)), \
+        f"{what} is still open beside the next window"
 
 
 def first_run(session, app, desktop, stages, output):
