@@ -45,7 +45,20 @@ MessageAnswer QtMessageSink::show(const Message& message) {
 }
 
 bool DesktopLauncher::openFile(const std::string& path) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // QDesktopServices only says whether xdg-open started, so "nothing can open this file"
+    // would pass as success. Wait a little for xdg-open's own answer; when it is still busy
+    // (some desktops run the opened program in the foreground), it found something to open.
+    auto* opener = new QProcess(qApp);
+    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    QObject::connect(opener, &QProcess::errorOccurred, opener, &QObject::deleteLater);
+    opener->start(QStringLiteral("xdg-open"), {q(path)});
+    if (!opener->waitForStarted(3000)) return false;
+    if (!opener->waitForFinished(3000)) return true;
+    return opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+#else
     return QDesktopServices::openUrl(QUrl::fromLocalFile(q(path)));
+#endif
 }
 
 bool DesktopLauncher::startProgram(const std::string& program, const std::vector<std::string>& arguments) {
