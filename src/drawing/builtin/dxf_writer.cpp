@@ -159,7 +159,9 @@ private:
         dimensionStyle();
 
         dxf_.writeBlockRecord(w_);
-        for (std::size_t i = 1; i <= dimensionCount(); ++i) dxf_.writeBlockRecord(w_, blockName(i));
+        // Counted once: counting walks every entity.
+        const std::size_t dimensions = dimensionCount();
+        for (std::size_t i = 1; i <= dimensions; ++i) dxf_.writeBlockRecord(w_, blockName(i));
         w_.tableEnd();
         w_.sectionEnd();
     }
