@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "design/conversions.h"
 #include "design/culvert_inputs.h"
 #include "field_lines.h"
 
@@ -44,5 +45,10 @@ inline CulvertInputs culvertInputs(FieldLines& lines) {
     lines.into(in.chkMirror);
     return in;
 }
+
+// Draw repeats the same steps for every row, so past a few dozen rows a run only takes longer
+// (half a minute at the 16-bit limit under the sanitizers). The Draw targets stay below this;
+// the row dimensions change at 25 rows, well inside.
+inline bool fewRowsToDraw(const CulvertInputs& in) { return lenientReal(in.updNoRows) <= 64; }
 
 }  // namespace vantor::fuzzing

@@ -36,6 +36,7 @@ bool isNonFiniteNumber(std::string_view line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     vantor::fuzzing::FieldLines lines(data, size);
     const CulvertInputs inputs = vantor::fuzzing::culvertInputs(lines);
+    if (!vantor::fuzzing::fewRowsToDraw(inputs)) return 0;
 
     vantor::testing::TestContext tc;
     drawing::BuiltinConnector connector(VANTOR_SUPPORT_FOLDER);

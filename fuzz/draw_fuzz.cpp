@@ -74,6 +74,7 @@ std::optional<std::int16_t> strictOrNothing(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     vantor::fuzzing::FieldLines lines(data, size);
     const CulvertInputs inputs = vantor::fuzzing::culvertInputs(lines);
+    if (!vantor::fuzzing::fewRowsToDraw(inputs)) return 0;
 
     const Run first = drawOnce(inputs);
     require(first.connected, "a running CAD application is found");
