@@ -14,11 +14,12 @@
 #include "design/conversions.h"
 #include "export/statement_workbook.h"
 #include "export/xlsx_writer.h"
+#include "libreoffice_csv.h"
 
 namespace vantor {
 namespace {
 
-enum class Recalc { Always = 0, Never = 1 };  // LibreOffice's OOXMLRecalcMode values
+using testing::Recalc;
 
 using Sheet = std::map<std::string, std::string>;  // "G5" -> the cell as shown
 
@@ -63,36 +64,18 @@ Sheet parseCsv(const QByteArray& csv) {
 class Recalculation : public ::testing::Test {
 protected:
     void SetUp() override {
-        soffice = QStandardPaths::findExecutable("soffice");
-        if (soffice.isEmpty())
-            GTEST_SKIP() << "LibreOffice (soffice) is not installed: apt-get install libreoffice-calc-nogui";
+        soffice = testing::findLibreOffice();
+        VANTOR_SKIP_WITHOUT_LIBREOFFICE(soffice);
         ASSERT_TRUE(folder.isValid());
     }
 
     // Converts `book` to CSV in a private LibreOffice profile with the given recalculation mode.
     Sheet convert(const Workbook& book, Recalc mode, const std::string& name) {
         const QString work = folder.filePath(QString::fromStdString(name) + (mode == Recalc::Always ? "-always" : "-never"));
-        QDir().mkpath(work + "/profile/user");
-        QFile settings(work + "/profile/user/registrymodifications.xcu");
-        EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(QString(R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>%1</value></prop></item>
-</oor:items>
-)")
-                           .arg(static_cast<int>(mode))
-                           .toUtf8());
-        settings.close();
-
+        QDir().mkpath(work);
         const QString xlsx = work + "/book.xlsx";
         saveWorkbook(book, xlsx.toStdString());
-        QProcess lo;
-        lo.start(soffice, {"-env:UserInstallation=file://" + work + "/profile", "--headless", "--norestore",
-                           "--convert-to", "csv", "--outdir", work, xlsx});
-        EXPECT_TRUE(lo.waitForFinished(180000)) << "LibreOffice did not finish";
-        QFile csv(work + "/book.csv");
-        EXPECT_TRUE(csv.open(QIODevice::ReadOnly)) << "no CSV: " << lo.readAllStandardError().toStdString();
-        return parseCsv(csv.readAll());
+        return parseCsv(QByteArray::fromStdString(testing::libreOfficeCsv(soffice, xlsx, work, mode)));
     }
 
     static double number(const Sheet& sheet, const std::string& ref) {

@@ -13,18 +13,18 @@
 #include "design/conversions.h"
 #include "schedule/csv_reader.h"
 #include "schedule/schedule_command.h"
+#include "libreoffice_csv.h"
 
 namespace vantor::schedule {
 namespace {
 
-enum class Recalc { Always = 0, Never = 1 };  // LibreOffice's OOXMLRecalcMode values
+using testing::Recalc;
 
 class ScheduleRecalculation : public ::testing::Test {
 protected:
     void SetUp() override {
-        soffice_ = QStandardPaths::findExecutable("soffice");
-        if (soffice_.isEmpty())
-            GTEST_SKIP() << "LibreOffice (soffice) is not installed: apt-get install libreoffice-calc-nogui";
+        soffice_ = testing::findLibreOffice();
+        VANTOR_SKIP_WITHOUT_LIBREOFFICE(soffice_);
         ASSERT_TRUE(folder_.isValid());
     }
 
@@ -43,27 +43,9 @@ protected:
     // The sheet as LibreOffice shows it, in a private profile with the given recalculation mode.
     std::vector<std::vector<std::string>> convert(const QString& xlsx, Recalc mode) {
         const QString work = folder_.filePath(mode == Recalc::Always ? "always" : "never");
-        QDir().mkpath(work + "/profile/user");
-        QFile settings(work + "/profile/user/registrymodifications.xcu");
-        EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(QString(R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>%1</value></prop></item>
-</oor:items>
-)")
-                           .arg(static_cast<int>(mode))
-                           .toUtf8());
-        settings.close();
-
-        QProcess lo;
-        lo.start(soffice_, {"-env:UserInstallation=file://" + work + "/profile", "--headless", "--norestore",
-                            "--convert-to", "csv", "--outdir", work, xlsx});
-        EXPECT_TRUE(lo.waitForFinished(180000)) << "LibreOffice did not finish";
-        QFile csv(work + "/schedule.csv");
-        EXPECT_TRUE(csv.open(QIODevice::ReadOnly)) << "no CSV: " << lo.readAllStandardError().toStdString();
-        const std::string text = csv.readAll().toStdString();
         std::vector<std::vector<std::string>> rows;
-        for (CsvRecord& record : readCsv(text).records) rows.push_back(std::move(record.fields));
+        for (CsvRecord& record : readCsv(testing::libreOfficeCsv(soffice_, xlsx, work, mode)).records)
+            rows.push_back(std::move(record.fields));
         return rows;
     }
 
