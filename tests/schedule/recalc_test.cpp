@@ -2,10 +2,7 @@
 // it into CSV, once forced to recalculate on load and once trusting the cached results.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
 #include <sstream>
