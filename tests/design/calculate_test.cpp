@@ -83,22 +83,24 @@ const WorkedExample kExamples[] = {
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, CalculateExample, ::testing::ValuesIn(kExamples),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Only some labels of these are pinned; the rest follow from them.
-TEST(CalculateTest, TwoRowsDoubleTheDeductions) {
+// One main window's inputs, selected pipe and statement, as Calculate sees them.
+class CalculateTest : public ::testing::Test {
+protected:
     CulvertInputs in;
-    in.updNoRows = "2";
     SelectedPipe pipe;
     QuantityStatement q;
+};
+
+// Only some labels of these are pinned; the rest follow from them.
+TEST_F(CalculateTest, TwoRowsDoubleTheDeductions) {
+    in.updNoRows = "2";
     ASSERT_EQ(calculate(in, pipe, q), std::nullopt);
     EXPECT_TRUE(q.lblS1.starts_with("4. X ")) << q.lblS1;
     EXPECT_TRUE(q.lblS2.starts_with("2. X ")) << q.lblS2;
 }
 
-TEST(CalculateTest, FractionalRowsRoundInTheTextButNotInTheProducts) {
-    CulvertInputs in;
+TEST_F(CalculateTest, FractionalRowsRoundInTheTextButNotInTheProducts) {
     in.updNoRows = "2.5";
-    SelectedPipe pipe;
-    QuantityStatement q;
     ASSERT_EQ(calculate(in, pipe, q), std::nullopt);
     EXPECT_EQ(q.lblN1, "3");
     EXPECT_TRUE(q.lblS2.starts_with("3. X ")) << q.lblS2;
@@ -122,18 +124,12 @@ TEST_P(RowsReset, SetsTheRowsBoxToOneFirst) {
 
 INSTANTIATE_TEST_SUITE_P(BelowOne, RowsReset, ::testing::Values("0", "", "-2", "abc", "0.5"));
 
-TEST(CalculateTest, SetsTheSelectedPipe) {
-    CulvertInputs in;
-    SelectedPipe pipe;
-    QuantityStatement q;
+TEST_F(CalculateTest, SetsTheSelectedPipe) {
     calculate(in, pipe, q);
     EXPECT_EQ(pipe, (SelectedPipe{900, 100}));
 }
 
-TEST(CalculateTest, CopingLengthOverflowKeepsTheEarlierLinesAndTheOldRest) {
-    CulvertInputs in;
-    SelectedPipe pipe;
-    QuantityStatement q;
+TEST_F(CalculateTest, CopingLengthOverflowKeepsTheEarlierLinesAndTheOldRest) {
     ASSERT_EQ(calculate(in, pipe, q), std::nullopt);
     const QuantityStatement before = q;
 
@@ -155,12 +151,9 @@ TEST(CalculateTest, CopingLengthOverflowKeepsTheEarlierLinesAndTheOldRest) {
     EXPECT_NE(q.lblQ9, before.lblQ9);
 }
 
-TEST(CalculateTest, EmptyThicknessStopsBeforeAnyLabel) {
-    CulvertInputs in;
+TEST_F(CalculateTest, EmptyThicknessStopsBeforeAnyLabel) {
     in.txtThk3 = "";
     in.updNoRows = "0";
-    SelectedPipe pipe;
-    QuantityStatement q;
     const auto failure = calculate(in, pipe, q);
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->number, fault::kTypeMismatch);
@@ -168,12 +161,9 @@ TEST(CalculateTest, EmptyThicknessStopsBeforeAnyLabel) {
     EXPECT_EQ(in.updNoRows, "0");  // the reset comes after the pipe selection
 }
 
-TEST(CalculateTest, FloatingPointOverflowStopsWithOverflow) {
-    CulvertInputs in;
+TEST_F(CalculateTest, FloatingPointOverflowStopsWithOverflow) {
     in.txtWVNT = "1e308";
     in.updNoRows = "10";
-    SelectedPipe pipe;
-    QuantityStatement q;
     const auto failure = calculate(in, pipe, q);
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->number, fault::kOverflow);
@@ -181,21 +171,15 @@ TEST(CalculateTest, FloatingPointOverflowStopsWithOverflow) {
     EXPECT_EQ(q.lblQ1, "");
 }
 
-TEST(CalculateTest, NegativeSlopeIsUsedAsItIs) {
-    CulvertInputs in;
+TEST_F(CalculateTest, NegativeSlopeIsUsedAsItIs) {
     in.cboSlope = "-3";
-    SelectedPipe pipe;
-    QuantityStatement q;
     ASSERT_EQ(calculate(in, pipe, q), std::nullopt);
     EXPECT_EQ(q.lblW4, "7.267");  // 6.7 + 1.7 / 3
     EXPECT_EQ(q.lblW3, "0.017");  // -2.3 / 3 / 2 + 0.4
 }
 
-TEST(CalculateTest, TypedDiameterIsReadAsItStands) {
-    CulvertInputs in;
+TEST_F(CalculateTest, TypedDiameterIsReadAsItStands) {
     in.cboDia3 = "1150";
-    SelectedPipe pipe;
-    QuantityStatement q;
     ASSERT_EQ(calculate(in, pipe, q), std::nullopt);
     EXPECT_EQ(pipe, (SelectedPipe{1150, 100}));
 }
