@@ -15,6 +15,7 @@
 #include "seams/fault.h"
 
 using namespace vantor;
+using vantor::fuzzing::hasShape;
 using vantor::fuzzing::require;
 
 namespace {
@@ -31,17 +32,6 @@ const std::string& label(const QuantityStatement& q, std::string_view name) {
     for (const auto& f : QuantityStatement::fields())
         if (f.name == name) return q.*f.member;
     vantor::fuzzing::fail("no such label", name);
-}
-
-bool isDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
-
-// "-"? digits, then a point and exactly `decimals` digits when decimals > 0.
-bool hasShape(std::string_view s, std::size_t decimals) {
-    if (s.starts_with('-')) s.remove_prefix(1);
-    if (decimals == 0) return isDigits(s);
-    const std::size_t point = s.find('.');
-    return point != std::string_view::npos && isDigits(s.substr(0, point)) && s.size() - point - 1 == decimals &&
-           isDigits(s.substr(point + 1));
 }
 
 void checkFigures(const QuantityStatement& q) {

@@ -13,19 +13,10 @@
 #include "waterway/waterway_report.h"
 
 using namespace vantor::waterway;
+using vantor::fuzzing::hasShape;
 using vantor::fuzzing::require;
 
 namespace {
-
-bool isDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
-
-bool hasShape(std::string_view s, std::size_t decimals) {
-    if (s.starts_with('-')) s.remove_prefix(1);
-    if (decimals == 0) return isDigits(s);
-    const std::size_t point = s.find('.');
-    return point != std::string_view::npos && isDigits(s.substr(0, point)) && s.size() - point - 1 == decimals &&
-           isDigits(s.substr(point + 1));
-}
 
 template <class Event>
 void apply(WaterwayFields& fields, Event event, std::string_view line) {
