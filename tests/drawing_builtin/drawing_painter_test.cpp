@@ -91,7 +91,8 @@ TEST(FitTransform, CentresTheAreaKeepsProportionsAndFlipsY) {
 }
 
 TEST(FontFamilyFor, TakesTheFamilyFromTheStylesFontFile) {
-    EXPECT_EQ(fontFamilyFor("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"), "DejaVu Serif");
+    // A font the program's own packages install (fonts-liberation2), not whatever the machine has.
+    EXPECT_EQ(fontFamilyFor("/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"), "Liberation Serif");
     EXPECT_EQ(fontFamilyFor("/no/such/font.ttf"), "Liberation Sans");
     EXPECT_EQ(fontFamilyFor(""), "Liberation Sans");
 }
