@@ -5,15 +5,12 @@
 #include "drawing/builtin/builtin_cad.h"
 #include "drawing/cad/recording_cad.h"
 #include "drawing/draw_command.h"
+#include "fifty_row_drawing.h"
 #include "seams/app_context.h"
 
 namespace {
 
-vantor::CulvertInputs fiftyRows() {
-    vantor::CulvertInputs inputs;
-    inputs.updNoRows = "50";
-    return inputs;
-}
+using vantor::bench::fiftyRows;
 
 // One press of Draw for a 50-row culvert into a fresh built-in drawing, no window: the
 // connection, both linetypes from the support folder's file, and every entity.
@@ -21,14 +18,8 @@ void BM_DrawFiftyRowsIntoBuiltinDocument(benchmark::State& state) {
     const auto inputs = fiftyRows();
     std::size_t entities = 0;
     for (auto _ : state) {
-        vantor::drawing::BuiltinConnector connector(VANTOR_SUPPORT_DIR);
-        auto document = std::make_shared<vantor::drawing::DrawingDocument>();
-        connector.adopt(document);
-        vantor::AppContext context;
-        context.cadConnector = &connector;
-        vantor::DrawSession session;
-        vantor::SelectedPipe pipe;
-        benchmark::DoNotOptimize(vantor::draw(context, session, inputs, pipe));
+        const auto document = vantor::bench::drawIntoBuiltinDocument(inputs);
+        benchmark::DoNotOptimize(document.get());
         entities = document->entities().size();
     }
     state.counters["entities"] = double(entities);

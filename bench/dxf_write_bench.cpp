@@ -10,22 +10,13 @@
 #include "drawing/builtin/builtin_cad.h"
 #include "drawing/builtin/dxf_writer.h"
 #include "drawing/draw_command.h"
+#include "fifty_row_drawing.h"
 #include "seams/app_context.h"
 
 namespace {
 
 std::shared_ptr<vantor::drawing::DrawingDocument> fiftyRowDrawing() {
-    vantor::CulvertInputs inputs;
-    inputs.updNoRows = "50";
-    vantor::drawing::BuiltinConnector connector(VANTOR_SUPPORT_DIR);
-    auto document = std::make_shared<vantor::drawing::DrawingDocument>();
-    connector.adopt(document);
-    vantor::AppContext context;
-    context.cadConnector = &connector;
-    vantor::DrawSession session;
-    vantor::SelectedPipe pipe;
-    vantor::draw(context, session, inputs, pipe);
-    return document;
+    return vantor::bench::drawIntoBuiltinDocument(vantor::bench::fiftyRows());
 }
 
 // The DXF text alone, in memory.

@@ -60,6 +60,14 @@ class AppFolder:
         if result.returncode != 0 or not self.store.is_file():
             raise RuntimeError(f"store set-up failed: {result.stdout}{result.stderr}")
 
+    @classmethod
+    def from_build(cls, root, build):
+        """The folder made from a build tree and the sources' packaging files."""
+        source = Path(__file__).resolve().parents[2]
+        build = Path(build)
+        return cls(root, build / "vantor", build / "vantor_store_setup",
+                   source / "packaging/vantor.ini", source / "packaging/acad.lin")
+
 
 class Desktop:
     """What surrounds the program: a home of its own, and an xdg-open that records what the program

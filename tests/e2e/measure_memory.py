@@ -33,11 +33,9 @@ def main():
     parser.add_argument("--build", required=True, type=Path)
     parser.add_argument("--output", type=Path)
     args = parser.parse_args()
-    source = Path(__file__).resolve().parents[2]
     output = args.output or Path(tempfile.mkdtemp(prefix="vantor-memory-"))
 
-    app = AppFolder(output, args.build / "vantor", args.build / "vantor_store_setup",
-                    source / "packaging/vantor.ini", source / "packaging/acad.lin")
+    app = AppFolder.from_build(output, args.build)
     desktop = Desktop(output / "desktop")
     session = XSession()
     program = VantorProgram(session, app, desktop, output / "vantor.log")

@@ -77,11 +77,9 @@ def main():
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--output", type=Path)
     args = parser.parse_args()
-    source = Path(__file__).resolve().parents[2]
     output = args.output or Path(tempfile.mkdtemp(prefix="vantor-startup-"))
 
-    app = AppFolder(output, args.build / "vantor", args.build / "vantor_store_setup",
-                    source / "packaging/vantor.ini", source / "packaging/acad.lin")
+    app = AppFolder.from_build(output, args.build)
     desktop = Desktop(output / "desktop")
     session = XSession()
     times = []
